@@ -1,0 +1,6 @@
+#include "engine/engine.hpp"
+
+int main() {
+    eng::Engine engine;
+    return 0;
+}

@@ -1,0 +1,484 @@
+#include "engine/engine.hpp"
+
+#include <algorithm>
+#include <iostream>
+
+#include "engine/input.hpp"
+#include "engine/media.hpp"
+#include "engine/physics.hpp"
+#include "engine/prefs.hpp"
+#include "engine/scheduler.hpp"
+#include "engine/script.hpp"
+#include "engine/services.hpp"
+#include "engine/tween.hpp"
+#include "engine/ui.hpp"
+
+namespace eng {
+
+Engine* Engine::current_ = nullptr;
+
+namespace {
+constexpr std::size_t kLogCapacity = 100000;
+constexpr int kMaxPhysicsStepsPerFrame = 8;
+constexpr double kClockSlack = 1e-9;
+
+template <class F>
+void forSubtree(SceneObject& o, F&& f) {
+    f(o);
+    for (std::size_t i = 0; i < o.children().size(); ++i) forSubtree(*o.children()[i], f);
+}
+}  // namespace
+
+Engine::Engine(EngineConfig config) : frameDelta_(config.frameDelta), rng_(config.seed) {
+    current_ = this;
+    if (config.prefsPath.empty())
+        prefs_ = std::make_unique<PrefsStore>();
+    else
+        prefs_ = std::make_unique<PrefsStore>(config.prefsPath, [this](const std::string& l) { log(l); });
+    scheduler_ = std::make_unique<Scheduler>(*this);
+    tweener_ = std::make_unique<Tweener>(*this);
+    physics_ = std::make_unique<Physics2D>(*this);
+    input_ = std::make_unique<Input>(*this);
+    ui_ = std::make_unique<UiSystem>(*this);
+    media_ = std::make_unique<MediaSystem>(*this);
+    services_ = std::make_unique<Services>(*this);
+}
+
+Engine::~Engine() {
+    current_ = this;
+    for (auto& o : objects_)
+        if (!o->parent_ && !o->removed_) markDestroying(*o);
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        if (!objects_[i]->parent_ && !objects_[i]->removed_) destroyNow(*objects_[i]);
+    if (prefs_) prefs_->Flush();
+    // Subsystems go before the objects they may point at.
+    services_.reset();
+    media_.reset();
+    ui_.reset();
+    input_.reset();
+    physics_.reset();
+    tweener_.reset();
+    scheduler_.reset();
+    objects_.clear();
+    if (current_ == this) current_ = nullptr;
+}
+
+Engine& Engine::current() {
+    if (!current_) throw ScriptError("no engine is running");
+    return *current_;
+}
+Engine* Engine::currentOrNull() { return current_; }
+
+// ---- The frame ----------------------------------------------------------------------
+
+void Engine::frame() {
+    current_ = this;
+    advanceClocks();
+    services_->beginFrame();
+    runPendingStarts();
+    physicsSteps();
+    input_->dispatch();
+    runPendingStarts();
+    frameHooks();
+    scheduler_->runDue();
+    tweener_->update();
+    media_->update();
+    endOfFrame();
+}
+
+void Engine::frames(int count) {
+    for (int i = 0; i < count && !quitRequested_; ++i) frame();
+}
+
+void Engine::runSeconds(float seconds) {
+    const double end = realTime_ + seconds - kClockSlack;
+    while (realTime_ < end && !quitRequested_) frame();
+}
+
+void Engine::advanceClocks() {
+    ++frameCount_;
+    unscaledDelta_ = frameDelta_;
+    delta_ = static_cast<double>(frameDelta_) * timeScale_;
+    time_ += delta_;
+    realTime_ += unscaledDelta_;
+    fixedAccumulator_ += delta_;
+}
+
+void Engine::runPendingStarts() {
+    while (!startQueue_.empty()) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(startQueue_);
+        for (auto& ref : batch) {
+            Component* c = ref.get();
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->started_ || !c->live_ || c->destroying_) continue;
+            c->started_ = true;
+            guard(c, "OnStart", [c] { c->OnStart(); });
+        }
+    }
+}
+
+void Engine::physicsSteps() {
+    int steps = 0;
+    while (fixedAccumulator_ + kClockSlack >= kFixedStep && steps < kMaxPhysicsStepsPerFrame) {
+        fixedAccumulator_ -= kFixedStep;
+        ++steps;
+        inPhysicsStep_ = true;
+        const std::size_t n = components_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (c && c->live_ && c->started_ && !c->destroying_)
+                guard(c, "OnPhysicsStep", [c] { c->OnPhysicsStep(); });
+        }
+        physics_->step();
+        inPhysicsStep_ = false;
+    }
+    // A long stall does not turn into a burst of catch-up steps.
+    if (steps == kMaxPhysicsStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, double{kFixedStep});
+}
+
+void Engine::frameHooks() {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && c->started_ && !c->destroying_) guard(c, "OnFrame", [c] { c->OnFrame(); });
+    }
+}
+
+void Engine::endOfFrame() {
+    scheduler_->runEndOfFrame();
+    for (auto& d : timedDestroys_)
+        if (SceneObject* o = d.object.get(); o && time_ + kClockSlack >= d.due) {
+            destroy(*o);
+            d.object = nullptr;
+        }
+    std::erase_if(timedDestroys_, [](const TimedDestroy& d) { return !d.object; });
+    processDestroys();
+    if (!pendingLoad_.empty()) {
+        const std::string name = std::exchange(pendingLoad_, std::string());
+        loadSceneNow(name);
+    }
+    compactComponents();
+    prefs_->Flush();
+}
+
+// ---- Random, log -------------------------------------------------------------------
+
+int Engine::randomRange(int min, int max) {
+    if (max <= min) return min;
+    return std::uniform_int_distribution<int>(min, max - 1)(rng_);
+}
+
+float Engine::randomRange(float min, float max) {
+    const float u = static_cast<float>(rng_() - rng_.min()) / static_cast<float>(rng_.max() - rng_.min());
+    return min + (max - min) * u;
+}
+
+void Engine::log(const std::string& line) {
+    if (log_.size() >= kLogCapacity) log_.pop_front();
+    log_.push_back(line);
+    if (logSink_) logSink_(line);
+}
+
+void Engine::reportError(const Component* who, const char* callback, const char* what) {
+    std::string line = who ? who->type().name + " on \"" + who->object().name + "\"" : std::string("engine");
+    line += " in ";
+    line += callback;
+    line += ": ";
+    line += what;
+    log(line);
+}
+
+void Engine::setPrefs(std::unique_ptr<PrefsStore> prefs) {
+    if (prefs) prefs_ = std::move(prefs);
+}
+
+// ---- Scenes -------------------------------------------------------------------------
+
+void Engine::registerScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
+
+bool Engine::hasScene(const std::string& name) const {
+    return scenes_.count(name) > 0 || (sceneSource_.exists && sceneSource_.exists(name));
+}
+
+void Engine::loadScene(const std::string& name) {
+    if (!hasScene(name)) {
+        log("Scene \"" + name + "\" cannot be loaded: there is no scene of that name");
+        return;
+    }
+    pendingLoad_ = name;
+}
+
+bool Engine::loadSceneNow(const std::string& name) {
+    current_ = this;
+    SceneBuilder builder;
+    if (auto it = scenes_.find(name); it != scenes_.end()) {
+        builder = it->second;
+    } else if (sceneSource_.exists && sceneSource_.exists(name) && sceneSource_.prepare) {
+        std::string error;
+        auto prepared = sceneSource_.prepare(name, error);
+        if (!prepared) {
+            log("Scene \"" + name + "\" cannot be loaded: " + error);
+            return false;
+        }
+        builder = std::move(*prepared);
+    } else {
+        log("Scene \"" + name + "\" cannot be loaded: there is no scene of that name");
+        return false;
+    }
+    unloadScene();
+    activeScene_ = name;
+    building_ = true;
+    pendingWake_.clear();
+    guard(nullptr, "scene build", [&] { builder(*this); });
+    building_ = false;
+    std::vector<SceneObject*> roots;
+    roots.swap(pendingWake_);
+    for (SceneObject* r : roots) wake(*r);
+    runPendingStarts();
+    return true;
+}
+
+void Engine::unloadScene() {
+    std::vector<SceneObject*> roots;
+    for (auto& o : objects_)
+        if (!o->parent_ && !o->persistent_ && !o->removed_) roots.push_back(o.get());
+    for (SceneObject* r : roots) markDestroying(*r);
+    for (SceneObject* r : roots) destroyNow(*r);
+    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->removed_; });
+    compactComponents();
+    destroyQueue_.clear();
+}
+
+// ---- Objects ------------------------------------------------------------------------
+
+SceneObject& Engine::createObject(const std::string& name, SceneObject* parent) {
+    objects_.push_back(std::make_unique<SceneObject>(*this, name));
+    SceneObject& o = *objects_.back();
+    if (parent) o.setParent(parent, false);
+    if (building_ && !parent) pendingWake_.push_back(&o);
+    else if (!building_ && (!parent || parent->inScene_)) wake(o);
+    return o;
+}
+
+void Engine::wake(SceneObject& root) {
+    forSubtree(root, [](SceneObject& o) { o.inScene_ = true; });
+    root.refreshActive(root.parent_ ? root.parent_->activeInHierarchy_ : true);
+}
+
+SceneObject& Engine::cloneTree(SceneObject& original, SceneObject* parent, RemapTable& table,
+                               std::vector<std::pair<Component*, const Component*>>& pairs) {
+    objects_.push_back(std::make_unique<SceneObject>(*this, original.name));
+    SceneObject& copy = *objects_.back();
+    copy.tag = original.tag;
+    copy.layer = original.layer;
+    copy.activeSelf_ = original.activeSelf_;
+    if (parent) {
+        copy.parent_ = parent;
+        parent->children_.push_back(&copy);
+    }
+    copy.localPosition_ = original.localPosition_;
+    copy.localRotation_ = original.localRotation_;
+    copy.localScale_ = original.localScale_;
+    table[&original] = &copy;
+    for (auto& c : original.components_) {
+        if (c->destroying_) continue;
+        if (!c->type().make) {
+            log("Instantiate: " + c->type().name + " on \"" + original.name + "\" cannot be copied");
+            continue;
+        }
+        Component& made = copy.attach(c->type().make());
+        made.enabled_ = c->enabled_;
+        table[c.get()] = &made;
+        pairs.emplace_back(&made, c.get());
+    }
+    for (std::size_t i = 0; i < original.children_.size(); ++i)
+        cloneTree(*original.children_[i], &copy, table, pairs);
+    return copy;
+}
+
+SceneObject& Engine::instantiate(SceneObject& original, SceneObject* parent) {
+    const glm::vec3 pos = original.position();
+    SceneObject& copy = instantiate(original, pos, parent);
+    copy.setRotation(original.rotation());
+    return copy;
+}
+
+SceneObject& Engine::instantiate(SceneObject& original, const glm::vec3& position, SceneObject* parent) {
+    RemapTable table;
+    std::vector<std::pair<Component*, const Component*>> pairs;
+    SceneObject& copy = cloneTree(original, parent, table, pairs);
+    for (auto& [dst, src] : pairs)
+        for (const FieldInfo& f : src->type().fields) f.copy(*dst, *src, &table);
+    copy.setPosition(position);
+    copy.setRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (building_ && !parent) pendingWake_.push_back(&copy);
+    else if (!building_ && (!parent || parent->inScene_)) wake(copy);
+    return copy;
+}
+
+void Engine::markDestroying(SceneObject& o) {
+    forSubtree(o, [this](SceneObject& x) {
+        x.destroying_ = true;
+        for (auto& c : x.components_) {
+            c->destroying_ = true;
+            if (auto* s = dynamic_cast<SceneScript*>(c.get())) scheduler_->forget(*s);
+        }
+    });
+}
+
+void Engine::destroy(SceneObject& object, float delay) {
+    if (delay > 0.0f) {
+        timedDestroys_.push_back({&object, time_ + delay});
+        return;
+    }
+    if (object.destroying_) return;
+    markDestroying(object);
+    destroyQueue_.push_back(&object);
+}
+
+void Engine::destroy(Component& component) {
+    if (component.destroying_) return;
+    component.destroying_ = true;
+    if (auto* s = dynamic_cast<SceneScript*>(&component)) scheduler_->forget(*s);
+    componentDestroyQueue_.push_back(&component);
+}
+
+void Engine::processDestroys() {
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<Ref<Component>> comps;
+        comps.swap(componentDestroyQueue_);
+        for (auto& r : comps)
+            if (Component* c = r.get()) destroyComponentNow(*c);
+        std::vector<Ref<SceneObject>> objs;
+        objs.swap(destroyQueue_);
+        for (auto& r : objs)
+            if (SceneObject* o = r.get(); o && !o->removed_) destroyNow(*o);
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->removed_; });
+}
+
+void Engine::runDestroyHooks(SceneObject& o) {
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (c->live_) {
+            c->live_ = false;
+            guard(c, "OnDisabled", [c] { c->OnDisabled(); });
+        }
+        if (c->created_) {
+            c->created_ = false;
+            guard(c, "OnDestroyed", [c] { c->OnDestroyed(); });
+        }
+    }
+    for (std::size_t i = 0; i < o.children_.size(); ++i) runDestroyHooks(*o.children_[i]);
+}
+
+void Engine::destroyNow(SceneObject& o) {
+    runDestroyHooks(o);
+    o.detachFromParent();
+    forSubtree(o, [this](SceneObject& x) {
+        x.removed_ = true;
+        x.activeInHierarchy_ = false;
+        for (auto& c : x.components_) forgetComponent(*c);
+    });
+}
+
+void Engine::destroyComponentNow(Component& c) {
+    if (c.live_) {
+        c.live_ = false;
+        guard(&c, "OnDisabled", [&c] { c.OnDisabled(); });
+    }
+    if (c.created_) {
+        c.created_ = false;
+        guard(&c, "OnDestroyed", [&c] { c.OnDestroyed(); });
+    }
+    forgetComponent(c);
+    auto& list = c.object_->components_;
+    std::erase_if(list, [&c](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+}
+
+void Engine::forgetComponent(Component& c) {
+    if (auto* s = dynamic_cast<SceneScript*>(&c)) scheduler_->forget(*s);
+    if (c.slot_ < components_.size() && components_[c.slot_] == &c) {
+        components_[c.slot_] = nullptr;
+        componentsDirty_ = true;
+    }
+}
+
+void Engine::compactComponents() {
+    if (!componentsDirty_) return;
+    std::erase(components_, nullptr);
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+    componentsDirty_ = false;
+}
+
+void Engine::dontDestroyOnLoad(SceneObject& object) { object.root().persistent_ = true; }
+
+SceneObject* Engine::find(const std::string& name) const {
+    for (auto& o : objects_)
+        if (o->activeInHierarchy_ && !o->removed_ && o->name == name) return o.get();
+    return nullptr;
+}
+
+SceneObject* Engine::findWithTag(const std::string& tag) const {
+    for (auto& o : objects_)
+        if (o->activeInHierarchy_ && !o->removed_ && o->tag == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> Engine::findAllWithTag(const std::string& tag) const {
+    std::vector<SceneObject*> out;
+    for (auto& o : objects_)
+        if (o->activeInHierarchy_ && !o->removed_ && o->tag == tag) out.push_back(o.get());
+    return out;
+}
+
+int Engine::countWithTag(const std::string& tag) const { return static_cast<int>(findAllWithTag(tag).size()); }
+
+// ---- Lifecycle -------------------------------------------------------------------------
+
+void Engine::onAttached(Component& c) {
+    c.slot_ = components_.size();
+    components_.push_back(&c);
+    if (c.object_->inScene_) refreshLive(c);
+}
+
+void Engine::refreshLive(Component& c) {
+    SceneObject& o = *c.object_;
+    if (o.activeInHierarchy_ && !c.created_ && !c.destroying_) {
+        c.created_ = true;
+        guard(&c, "OnCreated", [&c] { c.OnCreated(); });
+        // Destroyed while being created: it gets no other hook.
+        if (c.destroying_) c.created_ = false;
+    }
+    const bool live = o.activeInHierarchy_ && c.enabled_ && c.created_ && !c.destroying_;
+    if (live == c.live_) return;
+    c.live_ = live;
+    if (live) {
+        if (!c.started_ && !c.startQueued_) {
+            c.startQueued_ = true;
+            startQueue_.push_back(&c);
+        }
+        guard(&c, "OnEnabled", [&c] { c.OnEnabled(); });
+    } else {
+        guard(&c, "OnDisabled", [&c] { c.OnDisabled(); });
+    }
+}
+
+void Engine::onDeactivated(SceneObject& o) { scheduler_->stopAllOn(o); }
+
+// ---- What scripts reach -----------------------------------------------------------------
+
+PrefsStore& prefs() { return Engine::current().prefs(); }
+SceneObject* Find(const std::string& name) { return Engine::current().find(name); }
+SceneObject* FindWithTag(const std::string& tag) { return Engine::current().findWithTag(tag); }
+int CountWithTag(const std::string& tag) { return Engine::current().countWithTag(tag); }
+SceneObject& Instantiate(SceneObject& original, const glm::vec3& position, SceneObject* parent) {
+    return Engine::current().instantiate(original, position, parent);
+}
+void Destroy(SceneObject& object, float delay) { Engine::current().destroy(object, delay); }
+void Destroy(Component& component) { Engine::current().destroy(component); }
+void DontDestroyOnLoad(SceneObject& object) { Engine::current().dontDestroyOnLoad(object); }
+
+}  // namespace eng

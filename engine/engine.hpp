@@ -1,0 +1,251 @@
+#pragma once
+// The engine: scenes and their objects, the clocks, the frame loop and the services that
+// scripts reach. One engine is current at a time; the free functions at the bottom
+// (Time, Random, Debug, ...) reach it.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/assets.hpp"
+#include "engine/object.hpp"
+#include "engine/reflect.hpp"
+
+namespace eng {
+
+class PrefsStore;
+class Scheduler;
+class Tweener;
+class Physics2D;
+class Input;
+class UiSystem;
+class MediaSystem;
+class Services;
+
+// Builds the objects of one scene. Runs after the old scene is gone, so it must not fail:
+// a scene source checks its data before it hands out a builder.
+using SceneBuilder = std::function<void(Engine&)>;
+// Scenes found by name outside the registered builders (scene files). `prepare` checks the
+// scene's data and returns its builder, or nothing after setting `error`.
+struct SceneSource {
+    std::function<bool(const std::string& name)> exists;
+    std::function<std::optional<SceneBuilder>(const std::string& name, std::string& error)> prepare;
+};
+
+struct EngineConfig {
+    float frameDelta = 1.0f / 60.0f;
+    unsigned seed = 1;
+    std::string prefsPath;  // empty: in memory only
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static Engine* currentOrNull();
+
+    // ---- Frames -------------------------------------------------------------
+    void frame();
+    void frames(int count);
+    void runSeconds(float seconds);
+    long long frameCount() const { return frameCount_; }
+    float frameDelta() const { return frameDelta_; }
+    void setFrameDelta(float seconds) { frameDelta_ = seconds; }
+
+    // ---- Clocks -------------------------------------------------------------
+    float deltaTime() const { return inPhysicsStep_ ? kFixedStep : static_cast<float>(delta_); }
+    float unscaledDeltaTime() const { return static_cast<float>(unscaledDelta_); }
+    float time() const { return static_cast<float>(time_); }
+    float realtimeSinceStartup() const { return static_cast<float>(realTime_); }
+    double timePrecise() const { return time_; }
+    double realTimePrecise() const { return realTime_; }
+    const double* scaledClock() const { return &time_; }
+    const double* realClock() const { return &realTime_; }
+    const long long* frameClock() const { return &frameCount_; }
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+    static constexpr float kFixedStep = 0.02f;
+
+    // ---- Random -------------------------------------------------------------
+    int randomRange(int min, int max);          // [min, max); min when the range is empty
+    float randomRange(float min, float max);    // [min, max]
+    void seed(unsigned s) { rng_.seed(s); }
+
+    // ---- Log and quit -------------------------------------------------------
+    void log(const std::string& line);
+    const std::deque<std::string>& logLines() const { return log_; }
+    void clearLog() { log_.clear(); }
+    void setLogSink(std::function<void(const std::string&)> sink) { logSink_ = std::move(sink); }
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // ---- Scenes ---------------------------------------------------------------
+    void registerScene(const std::string& name, SceneBuilder builder);
+    void setSceneSource(SceneSource source) { sceneSource_ = std::move(source); }
+    bool hasScene(const std::string& name) const;
+    // Asks for a load at the end of the frame; the calling method goes on.
+    void loadScene(const std::string& name);
+    void reloadScene() { loadScene(activeScene_); }
+    // Loads at once (start-up, tests). False, with a log line, when the scene is unknown or broken.
+    bool loadSceneNow(const std::string& name);
+    const std::string& activeSceneName() const { return activeScene_; }
+    const std::string& pendingSceneLoad() const { return pendingLoad_; }
+
+    // ---- Objects ------------------------------------------------------------
+    // A new object in the current scene (or under `parent`). During a scene build it
+    // wakes with the scene; otherwise at once.
+    SceneObject& createObject(const std::string& name, SceneObject* parent = nullptr);
+    SceneObject& instantiate(SceneObject& original, const glm::vec3& position, SceneObject* parent = nullptr);
+    SceneObject& instantiate(SceneObject& original, SceneObject* parent = nullptr);
+    void destroy(SceneObject& object, float delay = 0.0f);
+    void destroy(Component& component);
+    void dontDestroyOnLoad(SceneObject& object);
+    SceneObject* find(const std::string& name) const;
+    SceneObject* findWithTag(const std::string& tag) const;
+    std::vector<SceneObject*> findAllWithTag(const std::string& tag) const;
+    int countWithTag(const std::string& tag) const;
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+
+    // Every component attached in the engine, in attach order (null where one was destroyed this frame).
+    const std::vector<Component*>& allComponents() const { return components_; }
+
+    // ---- Services -------------------------------------------------------------
+    PrefsStore& prefs() { return *prefs_; }
+    void setPrefs(std::unique_ptr<PrefsStore> prefs);
+    AssetLibrary& assets() { return assets_; }
+    Scheduler& scheduler() { return *scheduler_; }
+    Tweener& tweener() { return *tweener_; }
+    Physics2D& physics() { return *physics_; }
+    Input& input() { return *input_; }
+    UiSystem& ui() { return *ui_; }
+    MediaSystem& media() { return *media_; }
+    Services& services() { return *services_; }
+
+    // Runs `fn`, catching a script error: logs one line naming the component and the callback.
+    // Returns false when it failed.
+    template <class F>
+    bool guard(const Component* who, const char* callback, F&& fn) {
+        try {
+            fn();
+            return true;
+        } catch (const std::exception& e) {
+            reportError(who, callback, e.what());
+        } catch (...) {
+            reportError(who, callback, "unknown error");
+        }
+        return false;
+    }
+    void reportError(const Component* who, const char* callback, const char* what);
+
+    // ---- Internal: used by objects, components and subsystems -------------------
+    void onAttached(Component& c);
+    void refreshLive(Component& c);
+    void onDeactivated(SceneObject& o);
+    bool isBuildingScene() const { return building_; }
+
+private:
+    void advanceClocks();
+    void runPendingStarts();
+    void physicsSteps();
+    void frameHooks();
+    void endOfFrame();
+    void processDestroys();
+    void destroyNow(SceneObject& o);
+    void destroyComponentNow(Component& c);
+    void runDestroyHooks(SceneObject& o);
+    void unloadScene();
+    void wake(SceneObject& root);
+    void forgetComponent(Component& c);
+    void compactComponents();
+    void markDestroying(SceneObject& o);
+    SceneObject& cloneTree(SceneObject& original, SceneObject* parent, RemapTable& table,
+                           std::vector<std::pair<Component*, const Component*>>& pairs);
+
+    static Engine* current_;
+
+    // clocks
+    float frameDelta_;
+    double delta_ = 0.0, unscaledDelta_ = 0.0, time_ = 0.0, realTime_ = 0.0, fixedAccumulator_ = 0.0;
+    float timeScale_ = 1.0f;
+    long long frameCount_ = 0;
+    bool inPhysicsStep_ = false;
+
+    std::mt19937 rng_;
+    std::deque<std::string> log_;
+    std::function<void(const std::string&)> logSink_;
+    bool quitRequested_ = false;
+
+    std::unordered_map<std::string, SceneBuilder> scenes_;
+    SceneSource sceneSource_;
+    std::string activeScene_;
+    std::string pendingLoad_;
+    bool building_ = false;
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Component*> components_;
+    bool componentsDirty_ = false;
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<SceneObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    struct TimedDestroy {
+        Ref<SceneObject> object;
+        double due;
+    };
+    std::vector<TimedDestroy> timedDestroys_;
+    std::vector<SceneObject*> pendingWake_;
+
+    AssetLibrary assets_;
+    std::unique_ptr<PrefsStore> prefs_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<Tweener> tweener_;
+    std::unique_ptr<Physics2D> physics_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<MediaSystem> media_;
+    std::unique_ptr<Services> services_;
+};
+
+// ---- What scripts reach -----------------------------------------------------------
+namespace Time {
+inline float deltaTime() { return Engine::current().deltaTime(); }
+inline float unscaledDeltaTime() { return Engine::current().unscaledDeltaTime(); }
+inline float time() { return Engine::current().time(); }
+inline float realtimeSinceStartup() { return Engine::current().realtimeSinceStartup(); }
+inline float timeScale() { return Engine::current().timeScale(); }
+inline void setTimeScale(float s) { Engine::current().setTimeScale(s); }
+inline float fixedDeltaTime() { return Engine::kFixedStep; }
+inline long long frameCount() { return Engine::current().frameCount(); }
+}  // namespace Time
+
+namespace Random {
+inline int Range(int min, int max) { return Engine::current().randomRange(min, max); }
+inline float Range(float min, float max) { return Engine::current().randomRange(min, max); }
+}  // namespace Random
+
+namespace Debug {
+inline void Log(const std::string& line) { Engine::current().log(line); }
+}  // namespace Debug
+
+namespace Scenes {
+inline void LoadScene(const std::string& name) { Engine::current().loadScene(name); }
+inline const std::string& activeSceneName() { return Engine::current().activeSceneName(); }
+}  // namespace Scenes
+
+PrefsStore& prefs();
+SceneObject* Find(const std::string& name);
+SceneObject* FindWithTag(const std::string& tag);
+int CountWithTag(const std::string& tag);
+SceneObject& Instantiate(SceneObject& original, const glm::vec3& position, SceneObject* parent = nullptr);
+void Destroy(SceneObject& object, float delay = 0.0f);
+void Destroy(Component& component);
+void DontDestroyOnLoad(SceneObject& object);
+
+}  // namespace eng

@@ -1,0 +1,247 @@
+#include "engine/scheduler.hpp"
+
+#include <algorithm>
+
+#include "engine/engine.hpp"
+#include "engine/script.hpp"
+
+namespace eng {
+
+namespace {
+// Clock comparisons allow for the rounding of summed frame deltas.
+constexpr double kClockSlack = 1e-9;
+}  // namespace
+
+std::suspend_always TimedRoutine::promise_type::await_transform(Wait w) {
+    wait = WaitKind::Scaled;
+    waitStart = *scaledClock;
+    waitLength = w.seconds;
+    waitFrame = *frameClock;
+    return {};
+}
+std::suspend_always TimedRoutine::promise_type::await_transform(WaitRealtime w) {
+    wait = WaitKind::Real;
+    waitStart = *realClock;
+    waitLength = w.seconds;
+    waitFrame = *frameClock;
+    return {};
+}
+std::suspend_always TimedRoutine::promise_type::await_transform(NextFrame) {
+    wait = WaitKind::NextFrame;
+    waitFrame = *frameClock;
+    return {};
+}
+std::suspend_always TimedRoutine::promise_type::await_transform(EndOfFrame) {
+    wait = WaitKind::EndOfFrame;
+    waitFrame = *frameClock;
+    return {};
+}
+
+Scheduler::~Scheduler() {
+    for (auto& r : routines_)
+        if (r->handle) r->handle.destroy();
+}
+
+// ---- DelayedCall ------------------------------------------------------------------
+
+void Scheduler::invoke(SceneScript& script, const std::string& method, float delay, float period) {
+    if (!script.type().method(method, ArgKind::None)) {
+        engine_.log(script.type().name + " on \"" + script.object().name + "\": no method \"" + method +
+                    "\" to invoke");
+        return;
+    }
+    Delayed d{&script, script.lifeToken(), method, engine_.timePrecise() + std::max(0.0f, delay),
+              period < 0.0f ? -1.0 : static_cast<double>(period), engine_.frameCount() + 1};
+    delayed_.push_back(std::move(d));
+}
+
+void Scheduler::cancelInvoke(const SceneScript& script, const std::string* method) {
+    for (auto& d : delayed_)
+        if (d.owner == &script && (!method || d.method == *method)) d.cancelled = true;
+}
+
+bool Scheduler::isInvoking(const SceneScript& script, const std::string& method) const {
+    return std::any_of(delayed_.begin(), delayed_.end(), [&](const Delayed& d) {
+        return !d.cancelled && d.owner == &script && d.ownerLife->alive && d.method == method;
+    });
+}
+
+// ---- TimedRoutine -----------------------------------------------------------------
+
+RoutineHandle Scheduler::start(SceneScript& script, TimedRoutine routine, const std::string& name) {
+    if (!routine.valid()) return {};
+    if (!script.object().activeInHierarchy() || script.object().isDestroying()) {
+        engine_.log("Routine \"" + (name.empty() ? std::string("(unnamed)") : name) + "\" of " + script.type().name +
+                    " not started: object \"" + script.object().name + "\" is inactive");
+        return {};
+    }
+    auto r = std::make_unique<Routine>();
+    r->handle = routine.release();
+    r->owner = &script;
+    r->ownerLife = script.lifeToken();
+    r->name = name;
+    r->id = nextId_++;
+    auto& p = r->handle.promise();
+    p.scaledClock = engine_.scaledClock();
+    p.realClock = engine_.realClock();
+    p.frameClock = engine_.frameClock();
+    Routine& ref = *r;
+    routines_.push_back(std::move(r));
+    RoutineHandle h{ref.id};
+    ++depth_;
+    if (!resume(ref)) {
+        ref.stopped = true;
+        needSweep_ = true;
+    }
+    --depth_;
+    if (depth_ == 0 && needSweep_) sweep();
+    return h;
+}
+
+void Scheduler::stop(const SceneScript& script, const std::string& name) {
+    for (auto& r : routines_)
+        if (r->owner == &script && r->name == name && !r->stopped) {
+            r->stopped = true;
+            needSweep_ = true;
+        }
+    if (depth_ == 0 && needSweep_) sweep();
+}
+
+void Scheduler::stop(RoutineHandle handle) {
+    for (auto& r : routines_)
+        if (r->id == handle.id && !r->stopped) {
+            r->stopped = true;
+            needSweep_ = true;
+        }
+    if (depth_ == 0 && needSweep_) sweep();
+}
+
+void Scheduler::stopAll(const SceneScript& script) {
+    for (auto& r : routines_)
+        if (r->owner == &script && !r->stopped) {
+            r->stopped = true;
+            needSweep_ = true;
+        }
+    if (depth_ == 0 && needSweep_) sweep();
+}
+
+void Scheduler::stopAllOn(const SceneObject& object) {
+    for (auto& r : routines_)
+        if (!r->stopped && r->ownerLife->alive && &r->owner->object() == &object) {
+            r->stopped = true;
+            needSweep_ = true;
+        }
+    if (depth_ == 0 && needSweep_) sweep();
+}
+
+int Scheduler::routineCount(const SceneScript& script) const {
+    return static_cast<int>(std::count_if(routines_.begin(), routines_.end(), [&](const auto& r) {
+        return r->owner == &script && !r->stopped;
+    }));
+}
+
+void Scheduler::forget(const SceneScript& script) {
+    stopAll(script);
+    cancelInvoke(script, nullptr);
+}
+
+bool Scheduler::resume(Routine& r) {
+    r.running = true;
+    r.handle.resume();
+    r.running = false;
+    auto& p = r.handle.promise();
+    if (p.error) {
+        try {
+            std::rethrow_exception(p.error);
+        } catch (const std::exception& e) {
+            engine_.reportError(r.ownerLife->alive ? r.owner : nullptr,
+                                r.name.empty() ? "routine" : r.name.c_str(), e.what());
+        } catch (...) {
+            engine_.reportError(r.ownerLife->alive ? r.owner : nullptr, "routine", "unknown error");
+        }
+        return false;
+    }
+    return !r.handle.done() && !r.stopped;
+}
+
+bool Scheduler::waitOver(const TimedRoutine::promise_type& p, bool endOfFrame) const {
+    if (endOfFrame) return p.wait == WaitKind::EndOfFrame;
+    switch (p.wait) {
+        case WaitKind::Scaled:
+            return engine_.frameCount() > p.waitFrame && engine_.timePrecise() - p.waitStart >= p.waitLength - kClockSlack;
+        case WaitKind::Real:
+            return engine_.frameCount() > p.waitFrame &&
+                   engine_.realTimePrecise() - p.waitStart >= p.waitLength - kClockSlack;
+        case WaitKind::NextFrame:
+            return engine_.frameCount() > p.waitFrame;
+        case WaitKind::None:
+            return true;
+        case WaitKind::EndOfFrame:
+            return false;
+    }
+    return false;
+}
+
+void Scheduler::runRoutines(bool endOfFrame) {
+    ++depth_;
+    // Routines started during this pass have run to their first wait already.
+    const std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Routine& r = *routines_[i];
+        if (r.stopped) continue;
+        if (!r.ownerLife->alive || r.owner->isDestroying() || !r.owner->object().activeInHierarchy()) {
+            r.stopped = true;
+            needSweep_ = true;
+            continue;
+        }
+        if (!waitOver(r.handle.promise(), endOfFrame)) continue;
+        if (!resume(r)) {
+            r.stopped = true;
+            needSweep_ = true;
+        }
+    }
+    --depth_;
+    if (depth_ == 0 && needSweep_) sweep();
+}
+
+void Scheduler::runDue() {
+    const std::size_t n = delayed_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (delayed_[i].cancelled) continue;
+        if (!delayed_[i].ownerLife->alive) {
+            delayed_[i].cancelled = true;
+            continue;
+        }
+        if (engine_.frameCount() < delayed_[i].notBeforeFrame ||
+            engine_.timePrecise() < delayed_[i].due - kClockSlack)
+            continue;
+        SceneScript* owner = delayed_[i].owner;
+        std::string method = delayed_[i].method;
+        if (delayed_[i].period < 0.0) {
+            delayed_[i].cancelled = true;
+        } else {
+            // Never more than once a frame, even with a period of 0.
+            delayed_[i].due = std::max(delayed_[i].due + delayed_[i].period, engine_.timePrecise());
+            delayed_[i].notBeforeFrame = engine_.frameCount() + 1;
+        }
+        if (const MethodInfo* m = owner->type().method(method, ArgKind::None))
+            engine_.guard(owner, method.c_str(), [&] { m->call(*owner, Value{}); });
+    }
+    std::erase_if(delayed_, [](const Delayed& d) { return d.cancelled; });
+    runRoutines(false);
+}
+
+void Scheduler::runEndOfFrame() { runRoutines(true); }
+
+void Scheduler::sweep() {
+    needSweep_ = false;
+    std::erase_if(routines_, [](const std::unique_ptr<Routine>& r) {
+        if (!r->stopped || r->running) return false;
+        r->handle.destroy();
+        return true;
+    });
+    for (auto& r : routines_)
+        if (r->stopped) needSweep_ = true;  // still running: swept once it suspends
+}
+
+}  // namespace eng

@@ -1,0 +1,82 @@
+#pragma once
+// SceneScript, the base of every game script, with its scripting services: calls by
+// name, StepEvent, DelayedCall and TimedRoutine.
+#include <string>
+#include <vector>
+
+#include "engine/fields.hpp"
+#include "engine/object.hpp"
+#include "engine/reflect.hpp"
+#include "engine/routine.hpp"
+#include "engine/values.hpp"
+
+namespace eng {
+
+// Calls `method` on every component of `target` that has it, whether or not the object is
+// active. A missing method is skipped silently; an error inside one call is logged and
+// the others still run.
+void send(SceneObject& target, const std::string& method, const Value& arg = {});
+void send(const Ref<SceneObject>& target, const std::string& method, const Value& arg = {});
+
+// An ordered list of calls authored in the scene.
+class StepEvent {
+public:
+    struct Binding {
+        Ref<SceneObject> target;
+        std::string method;
+        Value arg;
+    };
+
+    // Calls the bindings in order. A bound call may invoke this same event again or
+    // change its bindings: each invocation works on the list as it was when it began.
+    void Invoke() const;
+    bool hasBindings() const { return !bindings_.empty(); }
+    int bindingCount() const { return static_cast<int>(bindings_.size()); }
+    void AddListener(SceneObject* target, std::string method, Value arg = {});
+    void RemoveAllListeners() { bindings_.clear(); }
+    const std::vector<Binding>& bindings() const { return bindings_; }
+    std::vector<Binding>& bindings() { return bindings_; }
+
+private:
+    std::vector<Binding> bindings_;
+};
+
+template <>
+struct FieldTraits<StepEvent> {
+    static const char* kind() { return "step event"; }
+    static void remap(StepEvent& e, const RemapTable& t);
+    static void load(StepEvent& out, const nlohmann::json& j, LoadContext& ctx);
+};
+// Reads one call-by-name argument: a number, bool, string, or {"object": "path"}.
+Value loadValue(const nlohmann::json& j, LoadContext& ctx);
+
+class SceneScript : public Component {
+public:
+    // DelayedCall: this script's own method by name, after `delay` scaled seconds.
+    void Invoke(const std::string& method, float delay);
+    // Repeats every `period` scaled seconds after the first call; a period of 0 calls
+    // once per frame.
+    void InvokeRepeating(const std::string& method, float delay, float period);
+    void CancelInvoke();
+    void CancelInvoke(const std::string& method);
+    bool IsInvoking(const std::string& method) const;
+
+    // TimedRoutine. Starting runs the routine synchronously up to its first wait.
+    RoutineHandle StartRoutine(TimedRoutine routine, const std::string& name = {});
+    template <class T, class... P, class... A>
+    RoutineHandle StartRoutine(TimedRoutine (T::*fn)(P...), A&&... args) {
+        const std::string* n = T::staticType().routineName(fn);
+        if (!canStartRoutine(n ? *n : std::string("(unnamed)"))) return {};
+        return StartRoutine((static_cast<T*>(this)->*fn)(std::forward<A>(args)...), n ? *n : std::string());
+    }
+    RoutineHandle StartRoutine(const std::string& name, const Value& arg = {});
+    void StopRoutine(const std::string& name);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+    int runningRoutineCount() const;
+
+private:
+    bool canStartRoutine(const std::string& name);
+};
+
+}  // namespace eng

@@ -1,0 +1,273 @@
+// Registration, calls by name, StepEvent, DelayedCall and TimedRoutine.
+#include <gtest/gtest.h>
+
+#include "engine/engine.hpp"
+#include "engine/scheduler.hpp"
+#include "engine/script.hpp"
+#include "support/harness.hpp"
+
+namespace {
+
+using eng::SceneObject;
+
+class Cook : public eng::SceneScript {
+    ENGINE_COMPONENT(Cook)
+public:
+    std::vector<std::string> calls;
+    eng::StepEvent OnComplete;
+    int depth = 0;
+    int cycles = 0;
+    float lastWaitEnd = -1.0f;
+
+    void Stir() { calls.push_back("Stir()"); }
+    void Stir(int n) { calls.push_back("Stir(" + std::to_string(n) + ")"); }
+    void Stir(const std::string& s) { calls.push_back("Stir(" + s + ")"); }
+    void Heat(float f) { calls.push_back("Heat(" + std::to_string(static_cast<int>(f * 10)) + ")"); }
+    void Take(SceneObject* o) { calls.push_back(std::string("Take(") + (o ? o->name : "null") + ")"); }
+    void Again() {
+        calls.push_back("Again");
+        if (++depth < 3) OnComplete.Invoke();
+    }
+    void Tick() { calls.push_back("Tick@" + std::to_string(eng::Time::frameCount())); }
+
+    eng::TimedRoutine Steps(int n) {
+        calls.push_back("steps-begin");
+        for (int i = 0; i < n; ++i) {
+            co_await eng::Wait(1.0f);
+            calls.push_back("step" + std::to_string(i));
+        }
+    }
+    eng::TimedRoutine RealWait() {
+        co_await eng::WaitRealtime(1.0f);
+        lastWaitEnd = eng::Time::realtimeSinceStartup();
+    }
+    eng::TimedRoutine ScaledWait() {
+        co_await eng::Wait(1.0f);
+        lastWaitEnd = eng::Time::realtimeSinceStartup();
+    }
+    eng::TimedRoutine Loop() {
+        ++cycles;
+        co_await eng::NextFrame();
+        StartRoutine("Loop");
+    }
+    eng::TimedRoutine Failing() {
+        co_await eng::NextFrame();
+        throw eng::ScriptError("burnt");
+    }
+    eng::TimedRoutine SelfStop() {
+        calls.push_back("before");
+        StopRoutine("SelfStop");
+        calls.push_back("after");  // the current step finishes
+        co_await eng::NextFrame();
+        calls.push_back("never");
+    }
+    eng::TimedRoutine FrameEnd() {
+        co_await eng::EndOfFrame();
+        calls.push_back("end-of-frame");
+    }
+
+    static void describe(eng::Describe<Cook>& d) {
+        d.field("OnComplete", &Cook::OnComplete)
+            .method("Stir", eng::Args<>{}, &Cook::Stir)
+            .method("Stir", eng::Args<int>{}, &Cook::Stir)
+            .method("Stir", eng::Args<const std::string&>{}, &Cook::Stir)
+            .method("Heat", &Cook::Heat)
+            .method("Take", &Cook::Take)
+            .method("Again", &Cook::Again)
+            .method("Tick", &Cook::Tick)
+            .routine("Steps", &Cook::Steps)
+            .routine("Loop", &Cook::Loop)
+            .routine("Failing", &Cook::Failing)
+            .routine("SelfStop", &Cook::SelfStop);
+    }
+};
+
+class Other : public eng::SceneScript {
+    ENGINE_COMPONENT(Other)
+public:
+    int stirred = 0;
+    void Stir() { ++stirred; }
+    static void describe(eng::Describe<Other>& d) { d.method("Stir", &Other::Stir); }
+};
+
+TEST(Registration, FieldsMethodsAndRoutinesAreDescribed) {
+    const eng::ComponentType& t = Cook::staticType();
+    EXPECT_EQ(t.name, "Cook");
+    ASSERT_NE(t.field("OnComplete"), nullptr);
+    EXPECT_STREQ(t.field("OnComplete")->kind.c_str(), "step event");
+    EXPECT_EQ(t.methods.at("Stir").size(), 3u);
+    EXPECT_NE(t.routine("Steps", eng::ArgKind::Int), nullptr);
+    EXPECT_EQ(*t.routineName(&Cook::Loop), "Loop");
+}
+
+TEST(CallsByName, OverloadChoiceAndInactiveTargets) {
+    test::Harness h;
+    auto& o = h.object("Bowl");
+    auto& cook = o.add<Cook>();
+    auto& other = o.add<Other>();
+    auto& spoon = h.object("Spoon");
+    o.SetActive(false);
+    struct Case {
+        eng::Value arg;
+        const char* expected;
+    };
+    const Case cases[] = {{{}, "Stir()"}, {7, "Stir(7)"}, {std::string("fast"), "Stir(fast)"}, {true, "Stir()"}};
+    for (const Case& c : cases) {
+        cook.calls.clear();
+        eng::send(o, "Stir", c.arg);
+        ASSERT_EQ(cook.calls.size(), 1u);
+        EXPECT_EQ(cook.calls[0], c.expected);
+    }
+    EXPECT_EQ(other.stirred, 4);
+    cook.calls.clear();
+    eng::send(o, "Heat", 2);  // an int reaches a float parameter
+    eng::send(o, "Take", eng::Ref<SceneObject>(&spoon));
+    eng::send(o, "Missing");
+    EXPECT_EQ(cook.calls, (std::vector<std::string>{"Heat(20)", "Take(Spoon)"}));
+    eng::send(o, "Take", eng::Ref<SceneObject>());  // null object: the method decides
+    EXPECT_EQ(cook.calls.back(), "Take(null)");
+}
+
+TEST(StepEvents, BindingThatReinvokesItsOwnEvent) {
+    test::Harness h;
+    auto& cook = h.script<Cook>("Cook");
+    cook.OnComplete.AddListener(&cook.object(), "Again");
+    cook.OnComplete.AddListener(&cook.object(), "Stir", 1);
+    EXPECT_TRUE(cook.OnComplete.hasBindings());
+    cook.OnComplete.Invoke();
+    EXPECT_EQ(cook.calls,
+              (std::vector<std::string>{"Again", "Again", "Again", "Stir(1)", "Stir(1)", "Stir(1)"}));
+}
+
+TEST(DelayedCalls, TimingRepeatCancelAndInactiveObjects) {
+    test::Harness h;
+    auto& cook = h.script<Cook>("Cook");
+    cook.Invoke("Tick", 0.0f);
+    EXPECT_TRUE(cook.calls.empty());  // never inside the caller
+    h.frames(1);
+    EXPECT_EQ(cook.calls, (std::vector<std::string>{"Tick@1"}));
+
+    cook.calls.clear();
+    cook.object().SetActive(false);
+    cook.Invoke("Tick", 0.5f);
+    h.frames(29);
+    EXPECT_TRUE(cook.calls.empty());
+    h.frames(1);
+    EXPECT_EQ(cook.calls.size(), 1u);  // fires while inactive
+
+    cook.calls.clear();
+    cook.InvokeRepeating("Tick", 0.1f, 0.25f);
+    h.seconds(1.0f);
+    EXPECT_EQ(cook.calls.size(), 4u);  // 0.1, 0.35, 0.6, 0.85
+    cook.CancelInvoke("Tick");
+    EXPECT_FALSE(cook.IsInvoking("Tick"));
+    h.seconds(1.0f);
+    EXPECT_EQ(cook.calls.size(), 4u);
+
+    // A period of 0 (what a repeat of 10 frame deltas gives at time scale 0) is once per frame.
+    cook.calls.clear();
+    h.engine().setTimeScale(0.0f);
+    h.frames(1);
+    ASSERT_EQ(eng::Time::deltaTime(), 0.0f);
+    cook.InvokeRepeating("Tick", 0.0f, 10.0f * eng::Time::deltaTime());
+    h.frames(5);
+    EXPECT_EQ(cook.calls.size(), 5u);
+    cook.CancelInvoke();
+    h.frames(1);
+    EXPECT_EQ(cook.calls.size(), 5u);
+}
+
+TEST(DelayedCalls, EndWithTheObject) {
+    test::Harness h;
+    auto& cook = h.script<Cook>("Cook");
+    cook.Invoke("Tick", 0.1f);
+    eng::Destroy(cook.object());
+    h.seconds(0.5f);  // no crash, nothing called on a freed script
+    EXPECT_EQ(h.engine().objects().size(), 0u);
+}
+
+TEST(Routines, StartRunsToFirstWaitThenScaledWaits) {
+    test::Harness h;
+    auto& cook = h.script<Cook>("Cook");
+    cook.StartRoutine(&Cook::Steps, 2);
+    EXPECT_EQ(cook.calls, (std::vector<std::string>{"steps-begin"}));
+    h.frames(59);
+    EXPECT_EQ(cook.calls.size(), 1u);
+    h.frames(1);
+    EXPECT_EQ(cook.calls.back(), "step0");
+    h.seconds(1.0f);
+    EXPECT_EQ(cook.calls.back(), "step1");
+    EXPECT_EQ(cook.runningRoutineCount(), 0);
+}
+
+TEST(Routines, ScaledAndRealWaitsUnderTimeScales) {
+    struct Case {
+        float scale;
+        bool real;
+        float expectedEnd;  // real seconds at which the wait ends, -1 for never
+    };
+    const Case cases[] = {{1.0f, false, 1.0f}, {1.3f, false, 0.7833f}, {0.0f, false, -1.0f},
+                          {0.0f, true, 1.0f},  {1.3f, true, 1.0f}};
+    for (const Case& c : cases) {
+        test::Harness h;
+        h.engine().setTimeScale(c.scale);
+        auto& cook = h.script<Cook>("Cook");
+        if (c.real) cook.StartRoutine(&Cook::RealWait);
+        else cook.StartRoutine(&Cook::ScaledWait);
+        h.seconds(3.0f);
+        if (c.expectedEnd < 0) EXPECT_LT(cook.lastWaitEnd, 0.0f) << c.scale;
+        else EXPECT_NEAR(cook.lastWaitEnd, c.expectedEnd, 1.0f / 60.0f + 1e-4f) << c.scale << " " << c.real;
+    }
+}
+
+TEST(Routines, StopByNameIncludingTheCallerAndSideBySide) {
+    test::Harness h;
+    auto& cook = h.script<Cook>("Cook");
+    cook.StartRoutine("Steps", 5);
+    cook.StartRoutine("Steps", 5);
+    EXPECT_EQ(cook.runningRoutineCount(), 2);
+    cook.StopRoutine("Steps");
+    EXPECT_EQ(cook.runningRoutineCount(), 0);
+    cook.calls.clear();
+    cook.StartRoutine("SelfStop");
+    h.frames(3);
+    EXPECT_EQ(cook.calls, (std::vector<std::string>{"before", "after"}));
+    cook.StartRoutine(cook.FrameEnd());
+    h.frames(1);
+    EXPECT_EQ(cook.calls.back(), "end-of-frame");
+}
+
+TEST(Routines, DieOnDeactivationAndDoNotStartOnInactive) {
+    test::Harness h;
+    auto& cook = h.script<Cook>("Cook");
+    cook.StartRoutine("Steps", 3);
+    cook.object().SetActive(false);
+    cook.object().SetActive(true);
+    h.seconds(2.0f);
+    EXPECT_EQ(cook.calls, (std::vector<std::string>{"steps-begin"}));
+    cook.object().SetActive(false);
+    EXPECT_FALSE(cook.StartRoutine("Steps", 1));
+    EXPECT_TRUE(h.logContains("Routine \"Steps\" of Cook not started"));
+}
+
+TEST(Routines, ErrorEndsOnlyThatRoutine) {
+    test::Harness h;
+    auto& cook = h.script<Cook>("Cook");
+    cook.StartRoutine("Failing");
+    cook.StartRoutine("Steps", 1);
+    h.seconds(1.1f);
+    EXPECT_TRUE(h.logContains("Cook on \"Cook\" in Failing: burnt"));
+    EXPECT_EQ(cook.calls.back(), "step0");
+}
+
+TEST(Routines, SelfRestartDoesNotGrowTheStack) {
+    test::Harness h;
+    auto& cook = h.script<Cook>("Cook");
+    cook.StartRoutine("Loop");
+    h.frames(10000);
+    EXPECT_EQ(cook.cycles, 10001);
+    EXPECT_EQ(cook.runningRoutineCount(), 1);
+    EXPECT_EQ(h.engine().scheduler().routineCount(), 1);
+}
+
+}  // namespace
