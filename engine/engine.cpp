@@ -22,6 +22,18 @@ constexpr std::size_t kLogCapacity = 100000;
 constexpr int kMaxPhysicsStepsPerFrame = 8;
 constexpr double kClockSlack = 1e-9;
 
+template <class Drawn>
+Tweener::AlphaAccess alphaOf() {
+    return {[](const SceneObject& o, float& alpha) {
+                const Drawn* d = o.get<Drawn>();
+                if (d) alpha = d->color.a;
+                return d != nullptr;
+            },
+            [](SceneObject& o, float alpha) {
+                if (Drawn* d = o.get<Drawn>()) d->color.a = alpha;
+            }};
+}
+
 template <class F>
 void forSubtree(SceneObject& o, F&& f) {
     f(o);
@@ -42,6 +54,9 @@ Engine::Engine(EngineConfig config) : frameDelta_(config.frameDelta), rng_(confi
     ui_ = std::make_unique<UiSystem>(*this);
     media_ = std::make_unique<MediaSystem>(*this);
     services_ = std::make_unique<Services>(*this);
+    // Fade-from reaches the alpha of whatever draws the object: a sprite, else a UI image.
+    tweener_->addAlphaAccess(alphaOf<SpriteRenderer>());
+    tweener_->addAlphaAccess(alphaOf<Image>());
 }
 
 Engine::~Engine() {

@@ -1,13 +1,350 @@
 #pragma once
-// Placeholder: replaced by the full subsystem.
+// The UI layer: UI groups, layout rectangles, images, text, the controls (button, toggle,
+// slider, scroll bar), event triggers, and the event system that turns the pointer into
+// UI events.
+//
+// Units: a layout rectangle's size is in its object's local units, so its world extent is
+// size times the object's lossy scale (the scenes put the scale on the UI root). The
+// anchored position is the object's local position (x, y); the pivot is the point of the
+// rectangle that sits at the object's position ((0.5, 0.5) is the centre).
+//
+// Events (UiSystem::update, run once per frame from Input::dispatch after the collider
+// events). The element under the pointer is the last one in draw order (parents before
+// children, children in sibling order, root objects in creation order) that has a live
+// layout rectangle and a live Image or Text and where the UI groups let pointer hits
+// through. An event goes to the nearest object, from the hit element up through its
+// parents, that has a live component implementing that event's handler, and there to
+// every live component that implements it.
+//   press:   the selected object becomes the nearest control (button, toggle, slider,
+//            scroll bar) if it is interactable, else null, before any handler runs; then
+//            pointer down.
+//   move while held: the first move begins a drag on the nearest drag handler (which
+//            cancels the click), and every move is one drag event; the drag keeps its
+//            target to the end.
+//   release: pointer up to the pressed object; click when the release is on the same
+//            element as the press and no drag began; end-drag when a drag began.
+#include <algorithm>
+#include <glm/glm.hpp>
+#include <string>
+
+#include "engine/assets.hpp"
+#include "engine/fields.hpp"
+#include "engine/handle.hpp"
+#include "engine/object.hpp"
+#include "engine/reflect.hpp"
+#include "engine/script.hpp"
+#include "engine/values.hpp"
+
 namespace eng {
+
 class Engine;
-class UiSystem {
+
+// ---- Event data and handler interfaces ---------------------------------------------------
+
+struct PointerEvent {
+    glm::vec2 position{0.0f};       // screen pixels now
+    glm::vec2 delta{0.0f};          // screen movement since the last event of this gesture
+    glm::vec2 pressPosition{0.0f};  // screen pixels where the press began
+    glm::vec3 worldPosition{0.0f};  // the pointer at depth 0 in front of the main camera
+};
+
+// One interface per event, so that an event bubbles past objects that handle only others.
+class PointerDownHandler {
 public:
-    explicit UiSystem(Engine& engine) : engine_(engine) {}
-    void update() {}
+    virtual ~PointerDownHandler() = default;
+    virtual void OnPointerDown(const PointerEvent&) {}
+};
+class PointerUpHandler {
+public:
+    virtual ~PointerUpHandler() = default;
+    virtual void OnPointerUp(const PointerEvent&) {}
+};
+class PointerClickHandler {
+public:
+    virtual ~PointerClickHandler() = default;
+    virtual void OnPointerClick(const PointerEvent&) {}
+};
+class BeginDragHandler {
+public:
+    virtual ~BeginDragHandler() = default;
+    virtual void OnBeginDrag(const PointerEvent&) {}
+};
+class DragHandler {
+public:
+    virtual ~DragHandler() = default;
+    virtual void OnDrag(const PointerEvent&) {}
+};
+class EndDragHandler {
+public:
+    virtual ~EndDragHandler() = default;
+    virtual void OnEndDrag(const PointerEvent&) {}
+};
+// All six at once, for a script that wants the whole gesture:
+//   class Knob : public eng::SceneScript, public eng::PointerHandler { ... };
+class PointerHandler : public PointerDownHandler,
+                       public PointerUpHandler,
+                       public PointerClickHandler,
+                       public BeginDragHandler,
+                       public DragHandler,
+                       public EndDragHandler {};
+
+// ---- Groups, rectangles, graphics ---------------------------------------------------------------
+
+// Opacity and input switches for an object and its children. Opacity is stored as given
+// (tools sum and compare opacities) and clamped to 0..1 only where it is drawn.
+class UiGroup final : public Component {
+    ENGINE_COMPONENT(UiGroup)
+public:
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;  // pointer-hit: the object and its children catch hits
+    bool ignoreParentGroups = false;
+
+    // The effect of every live group on `o` and up its parents, stopping after a group that
+    // ignores its parents: all must allow it.
+    static bool interactableAt(const SceneObject& o);
+    static bool blocksRaycastsAt(const SceneObject& o);
+    // The product of the clamped opacities, with the same stopping rule.
+    static float alphaAt(const SceneObject& o);
+
+    static void describe(Describe<UiGroup>& d) {
+        d.field("alpha", &UiGroup::alpha)
+            .field("interactable", &UiGroup::interactable)
+            .field("blocksRaycasts", &UiGroup::blocksRaycasts)
+            .field("ignoreParentGroups", &UiGroup::ignoreParentGroups);
+    }
+};
+
+// A rectangle in the object's local space: position is its lower-left corner relative to
+// the pivot point.
+struct UiRect {
+    glm::vec2 position{0.0f};
+    float width = 0.0f;
+    float height = 0.0f;
+    glm::vec2 center() const { return position + 0.5f * glm::vec2(width, height); }
+};
+
+// The layout rectangle.
+class RectTransform final : public Component {
+    ENGINE_COMPONENT(RectTransform)
+public:
+    glm::vec2 size{100.0f, 100.0f};
+    glm::vec2 pivot{0.5f, 0.5f};
+
+    glm::vec2 anchoredPosition() const;
+    void setAnchoredPosition(glm::vec2 p);  // local x and y; local z stays
+    UiRect rect() const;
+    // Whether a world point (its x and y, taken on the object's plane) lies in the rectangle.
+    bool contains(glm::vec3 world) const;
+    glm::vec3 worldCenter() const;
+
+    static void describe(Describe<RectTransform>& d) {
+        d.field("size", &RectTransform::size).field("pivot", &RectTransform::pivot);
+    }
+};
+
+class Image final : public Component {
+    ENGINE_COMPONENT(Image)
+public:
+    const Sprite* sprite = nullptr;
+    Color color;               // unclamped, as the scenes write it
+    float renderAlpha = 1.0f;  // the renderer's multiplier on top of the colour
+
+    float fillAmount() const { return std::clamp(fillAmount_, 0.0f, 1.0f); }
+    void setFillAmount(float v);  // clamped to 0..1
+
+    static void describe(Describe<Image>& d) {
+        d.field("sprite", &Image::sprite)
+            .field("color", &Image::color)
+            .field("fillAmount", &Image::fillAmount_)
+            .field("renderAlpha", &Image::renderAlpha);
+    }
 
 private:
-    [[maybe_unused]] Engine& engine_;
+    float fillAmount_ = 1.0f;
 };
+
+class Text final : public Component {
+    ENGINE_COMPONENT(Text)
+public:
+    std::string text;
+    Color color;
+    static void describe(Describe<Text>& d) { d.field("text", &Text::text).field("color", &Text::color); }
+};
+
+// ---- Controls ----------------------------------------------------------------------------------
+
+// Base of the controls that can be selected.
+class Selectable : public Component {
+public:
+    bool interactable = true;
+    // Own flag, the UI groups above, and the component live.
+    bool isInteractable() const;
+};
+
+// Taps: onClick for a click and onPress when pressed, each only while interactable;
+// onRelease when a press that ran onPress ends (hold buttons), whatever happened meanwhile.
+class Button final : public Selectable,
+                     public PointerDownHandler,
+                     public PointerUpHandler,
+                     public PointerClickHandler {
+    ENGINE_COMPONENT(Button)
+public:
+    StepEvent onClick;
+    StepEvent onPress;
+    StepEvent onRelease;
+
+    void OnPointerDown(const PointerEvent&) override;
+    void OnPointerUp(const PointerEvent&) override;
+    void OnPointerClick(const PointerEvent&) override;
+    bool isHeld() const { return held_; }
+
+    static void describe(Describe<Button>& d) {
+        d.field<bool>("interactable", &Button::interactable)
+            .field("onClick", &Button::onClick)
+            .field("onPress", &Button::onPress)
+            .field("onRelease", &Button::onRelease);
+    }
+
+private:
+    bool held_ = false;
+};
+
+// A click flips it. onValueChanged runs on every change; a binding without its own argument
+// receives the new state (bool).
+class Toggle final : public Selectable, public PointerClickHandler {
+    ENGINE_COMPONENT(Toggle)
+public:
+    StepEvent onValueChanged;
+
+    bool isOn() const { return isOn_; }
+    void setIsOn(bool on);
+    void setIsOnWithoutNotify(bool on) { isOn_ = on; }
+
+    void OnPointerClick(const PointerEvent&) override;
+
+    static void describe(Describe<Toggle>& d) {
+        d.field<bool>("interactable", &Toggle::interactable)
+            .field("isOn", &Toggle::isOn_)
+            .field("onValueChanged", &Toggle::onValueChanged);
+    }
+
+private:
+    bool isOn_ = true;
+};
+
+// A value in 0..1 that the pointer sets from where it is along the rectangle (left to
+// right, or bottom to top when vertical). onValueChanged runs on every change; a binding
+// without its own argument receives the new value (float).
+class RangeControl : public Selectable, public PointerDownHandler, public DragHandler {
+public:
+    StepEvent onValueChanged;
+    bool vertical = false;
+
+    float value() const { return std::clamp(value_, 0.0f, 1.0f); }
+    void setValue(float v);  // clamped to 0..1
+    void setValueWithoutNotify(float v);
+
+    void OnPointerDown(const PointerEvent& e) override;
+    void OnDrag(const PointerEvent& e) override;
+
+protected:
+    template <class T>
+    static void describeRange(Describe<T>& d) {
+        d.template field<bool>("interactable", &T::interactable)
+            .template field<float>("value", &T::value_)
+            .template field<bool>("vertical", &T::vertical)
+            .template field<StepEvent>("onValueChanged", &T::onValueChanged);
+    }
+    float value_ = 0.0f;
+
+private:
+    void follow(const PointerEvent& e);
+};
+
+class Slider final : public RangeControl {
+    ENGINE_COMPONENT(Slider)
+public:
+    static void describe(Describe<Slider>& d) { describeRange(d); }
+};
+
+// `size` is the handle's share of the track (0..1), kept for the scenes; the value follows
+// the pointer as the slider's does.
+class Scrollbar final : public RangeControl {
+    ENGINE_COMPONENT(Scrollbar)
+public:
+    float size = 0.2f;
+    static void describe(Describe<Scrollbar>& d) {
+        describeRange(d);
+        d.field("size", &Scrollbar::size);
+    }
+};
+
+// Scene bindings for the pointer events of its object.
+class EventTrigger final : public Component, public PointerHandler {
+    ENGINE_COMPONENT(EventTrigger)
+public:
+    StepEvent pointerDown, pointerUp, pointerClick, beginDrag, drag, endDrag;
+
+    void OnPointerDown(const PointerEvent&) override { pointerDown.Invoke(); }
+    void OnPointerUp(const PointerEvent&) override { pointerUp.Invoke(); }
+    void OnPointerClick(const PointerEvent&) override { pointerClick.Invoke(); }
+    void OnBeginDrag(const PointerEvent&) override { beginDrag.Invoke(); }
+    void OnDrag(const PointerEvent&) override { drag.Invoke(); }
+    void OnEndDrag(const PointerEvent&) override { endDrag.Invoke(); }
+
+    static void describe(Describe<EventTrigger>& d) {
+        d.field("pointerDown", &EventTrigger::pointerDown)
+            .field("pointerUp", &EventTrigger::pointerUp)
+            .field("pointerClick", &EventTrigger::pointerClick)
+            .field("beginDrag", &EventTrigger::beginDrag)
+            .field("drag", &EventTrigger::drag)
+            .field("endDrag", &EventTrigger::endDrag);
+    }
+};
+
+// Invokes `event`, giving `value` to the bindings that carry no argument of their own.
+void invokeWithValue(const StepEvent& event, const Value& value);
+
+// ---- The event system ----------------------------------------------------------------------------
+
+class UiSystem {
+public:
+    explicit UiSystem(Engine& engine);
+
+    // This frame's UI events from the pointer state (called by Input::dispatch).
+    void update();
+
+    // The currently selected UI object; null when none.
+    SceneObject* currentSelected() const { return selected_.get(); }
+    void setSelected(SceneObject* o) { selected_ = o; }
+
+    // The element that takes a hit at a screen point; null when none.
+    SceneObject* raycast(glm::vec2 screen) const;
+
+    // The current gesture.
+    SceneObject* pressTarget() const { return press_.get(); }
+    SceneObject* dragTarget() const { return drag_.get(); }
+    bool dragging() const { return dragging_; }
+
+private:
+    void pointerDown(const PointerEvent& e);
+    void pointerMove(PointerEvent& e);
+    void pointerUp(const PointerEvent& e);
+    PointerEvent eventAt(glm::vec2 screen) const;
+
+    Engine& engine_;
+    Ref<SceneObject> selected_;
+    Ref<SceneObject> press_;    // takes pointer up (and click)
+    Ref<SceneObject> drag_;     // takes begin-drag, drag and end-drag
+    Ref<SceneObject> pressHit_; // the element hit by the press
+    bool gesture_ = false;
+    bool dragging_ = false;
+    bool clickable_ = false;
+    glm::vec2 pressPosition_{0.0f};
+    glm::vec2 lastPosition_{0.0f};
+};
+
+void registerUiComponents();
+
 }  // namespace eng

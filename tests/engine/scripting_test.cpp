@@ -271,3 +271,87 @@ TEST(Routines, SelfRestartDoesNotGrowTheStack) {
 }
 
 }  // namespace
+
+namespace {
+
+class Station : public eng::SceneScript {
+    ENGINE_COMPONENT(Station)
+public:
+    int count = 0;
+    float speed = 1.0f;
+    std::string label;
+    glm::vec3 offset{0.0f};
+    std::vector<eng::Ref<eng::SceneObject>> tools;
+    eng::StepEvent NextStep;
+    static void describe(eng::Describe<Station>& d) {
+        d.field("count", &Station::count)
+            .field("speed", &Station::speed)
+            .field("label", &Station::label)
+            .field("offset", &Station::offset)
+            .field("tools", &Station::tools)
+            .field("NextStep", &Station::NextStep);
+    }
+};
+
+// Resolves paths among the harness's root objects and collects errors.
+class FakeContext : public eng::LoadContext {
+public:
+    explicit FakeContext(eng::Engine& e) : engine_(e) {}
+    eng::SceneObject* resolveObject(const std::string& path) override {
+        if (auto* o = engine_.find(path)) return o;
+        error("no object \"" + path + "\"");
+        return nullptr;
+    }
+    const eng::Sprite* sprite(const std::string& n) override { return &engine_.assets().sprite(n); }
+    const eng::AudioClip* audioClip(const std::string& n) override { return &engine_.assets().audioClip(n); }
+    const eng::AnimationClip* animationClip(const std::string& n) override {
+        return &engine_.assets().animationClip(n);
+    }
+    void error(const std::string& message) override { errors.push_back(message); }
+    std::vector<std::string> errors;
+
+private:
+    eng::Engine& engine_;
+};
+
+TEST(Registration, FieldsDriveAFixturesValues) {
+    test::Harness h;
+    auto& st = h.script<Station>("Station");
+    h.object("Whisk");
+    FakeContext ctx(h.engine());
+    const auto j = nlohmann::json::parse(R"({
+        "count": 3, "speed": 0.5, "label": "oven", "offset": [1, 2, 3], "tools": ["Whisk", null],
+        "NextStep": [{"target": "Station", "method": "Count", "arg": 2}]
+    })");
+    for (auto& [name, value] : j.items()) {
+        const eng::FieldInfo* f = Station::staticType().field(name);
+        ASSERT_NE(f, nullptr) << name;
+        f->load(st, value, ctx);
+    }
+    EXPECT_TRUE(ctx.errors.empty());
+    EXPECT_EQ(st.count, 3);
+    EXPECT_FLOAT_EQ(st.speed, 0.5f);
+    EXPECT_EQ(st.label, "oven");
+    EXPECT_EQ(st.offset, glm::vec3(1, 2, 3));
+    ASSERT_EQ(st.tools.size(), 2u);
+    EXPECT_EQ(st.tools[0]->name, "Whisk");
+    EXPECT_FALSE(st.tools[1]);
+    ASSERT_EQ(st.NextStep.bindingCount(), 1);
+    EXPECT_EQ(std::get<int>(st.NextStep.bindings()[0].arg), 2);
+
+    struct Bad {
+        const char* field;
+        const char* json;
+    };
+    const Bad bad[] = {{"count", "1.5"}, {"count", "\"3\""}, {"speed", "true"}, {"offset", "[1, 2]"},
+                       {"tools", "\"Whisk\""}, {"tools", "[\"Nope\"]"}, {"NextStep", "[{\"method\": \"X\"}]"},
+                       {"count", "4294967296"}};
+    for (const Bad& b : bad) {
+        ctx.errors.clear();
+        Station::staticType().field(b.field)->load(st, nlohmann::json::parse(b.json), ctx);
+        EXPECT_FALSE(ctx.errors.empty()) << b.field << " = " << b.json;
+    }
+    EXPECT_EQ(st.count, 3);  // a rejected value leaves the field as it was
+}
+
+}  // namespace

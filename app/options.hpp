@@ -1,0 +1,36 @@
+#pragma once
+// The kitchen executable's command line.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The scene that opens when none is named.
+inline constexpr const char* kDefaultScene = "sample";
+inline constexpr float kDefaultSeconds = 5.0f;
+inline constexpr int kDefaultFps = 60;
+
+struct Options {
+    std::string scene = kDefaultScene;
+    std::filesystem::path scenesDir = "scenes";
+    std::optional<std::filesystem::path> prefs;  // default: eng::PrefsStore::defaultPath()
+    unsigned seed = 1;
+    std::optional<double> seconds;
+    std::optional<long long> frames;
+    std::optional<std::filesystem::path> input;
+    int fps = kDefaultFps;
+    bool help = false;
+};
+
+// Reads the arguments (without the program name). Returns the problem in one line, or
+// nothing when they are fine.
+std::optional<std::string> parseOptions(const std::vector<std::string>& args, Options& out);
+
+std::string usage();
+
+// The whole text as a finite decimal number; nothing when it is not one.
+std::optional<double> parseDecimal(const std::string& text);
+
+}  // namespace app

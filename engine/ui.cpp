@@ -1,0 +1,288 @@
+#include "engine/ui.hpp"
+
+#include "engine/engine.hpp"
+#include "engine/input.hpp"
+
+namespace eng {
+
+namespace {
+
+bool usable(const Component& c) { return c.isLive() && !c.isDestroying(); }
+
+// Walks `o` and its parents through the live UI groups, combining `pick` of each group
+// with `combine`, and stops after an object whose group ignores its parents.
+template <class T, class Pick, class Combine>
+T throughGroups(const SceneObject& o, T start, Pick pick, Combine combine) {
+    T acc = start;
+    for (const SceneObject* cur = &o; cur; cur = cur->parent()) {
+        bool stop = false;
+        for (auto& c : cur->components())
+            if (auto* g = dynamic_cast<const UiGroup*>(c.get()); g && usable(*g)) {
+                acc = combine(acc, pick(*g));
+                stop = stop || g->ignoreParentGroups;
+            }
+        if (stop) break;
+    }
+    return acc;
+}
+
+template <class H>
+bool handles(const SceneObject& o) {
+    for (auto& c : o.components())
+        if (usable(*c) && dynamic_cast<const H*>(c.get())) return true;
+    return false;
+}
+
+// The nearest object, from `o` up through its parents, with a live handler of H.
+template <class H>
+SceneObject* nearest(SceneObject* o) {
+    for (; o; o = o->parent())
+        if (handles<H>(*o)) return o;
+    return nullptr;
+}
+
+bool hasGraphic(const SceneObject& o) {
+    for (auto& c : o.components())
+        if ((dynamic_cast<const Image*>(c.get()) || dynamic_cast<const Text*>(c.get())) && usable(*c)) return true;
+    return false;
+}
+
+template <class H, class Fn>
+void sendTo(Engine& engine, SceneObject* target, const char* callback, Fn fn, const PointerEvent& e) {
+    if (!target) return;
+    Ref<SceneObject> keep(target);
+    // Index loop: a handler may add components.
+    for (std::size_t i = 0; keep && i < target->components().size(); ++i) {
+        Component* c = target->components()[i].get();
+        if (!usable(*c)) continue;
+        if (H* h = dynamic_cast<H*>(c)) engine.guard(c, callback, [&] { (h->*fn)(e); });
+    }
+}
+
+// Draw order, parents before children: the last hit is the top one.
+void raycastInto(const SceneObject& o, bool parentBlocks, glm::vec3 world, const SceneObject*& best) {
+    if (!o.activeInHierarchy() || o.isDestroying()) return;
+    bool own = true, ignore = false;
+    for (auto& c : o.components())
+        if (auto* g = dynamic_cast<const UiGroup*>(c.get()); g && usable(*g)) {
+            own = own && g->blocksRaycasts;
+            ignore = ignore || g->ignoreParentGroups;
+        }
+    const bool blocks = ignore ? own : parentBlocks && own;
+    if (blocks && hasGraphic(o))
+        if (const RectTransform* r = o.get<RectTransform>(); r && r->contains(world)) best = &o;
+    for (const SceneObject* ch : o.children()) raycastInto(*ch, blocks, world, best);
+}
+
+}  // namespace
+
+// ---- Groups and rectangles -----------------------------------------------------------------
+
+bool UiGroup::interactableAt(const SceneObject& o) {
+    return throughGroups(o, true, [](const UiGroup& g) { return g.interactable; },
+                         [](bool a, bool b) { return a && b; });
+}
+
+bool UiGroup::blocksRaycastsAt(const SceneObject& o) {
+    return throughGroups(o, true, [](const UiGroup& g) { return g.blocksRaycasts; },
+                         [](bool a, bool b) { return a && b; });
+}
+
+float UiGroup::alphaAt(const SceneObject& o) {
+    return throughGroups(o, 1.0f, [](const UiGroup& g) { return std::clamp(g.alpha, 0.0f, 1.0f); },
+                         [](float a, float b) { return a * b; });
+}
+
+glm::vec2 RectTransform::anchoredPosition() const {
+    const glm::vec3& p = object().localPosition();
+    return {p.x, p.y};
+}
+
+void RectTransform::setAnchoredPosition(glm::vec2 p) {
+    object().setLocalPosition({p.x, p.y, object().localPosition().z});
+}
+
+UiRect RectTransform::rect() const { return {-pivot * size, size.x, size.y}; }
+
+bool RectTransform::contains(glm::vec3 world) const {
+    const SceneObject& o = object();
+    const glm::vec3 scale = o.lossyScale();
+    // Flattened to nothing: it covers no area.
+    if (scale.x == 0.0f || scale.y == 0.0f) return false;
+    const glm::vec3 local = o.inverseTransformPoint({world.x, world.y, o.position().z});
+    const UiRect r = rect();
+    const glm::vec2 a = r.position, b = r.position + glm::vec2(r.width, r.height);
+    return std::min(a.x, b.x) <= local.x && local.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= local.y &&
+           local.y <= std::max(a.y, b.y);
+}
+
+glm::vec3 RectTransform::worldCenter() const {
+    const glm::vec2 c = rect().center();
+    return object().transformPoint({c.x, c.y, 0.0f});
+}
+
+void Image::setFillAmount(float v) { fillAmount_ = std::clamp(v, 0.0f, 1.0f); }
+
+// ---- Controls ---------------------------------------------------------------------------------
+
+bool Selectable::isInteractable() const { return interactable && usable(*this) && UiGroup::interactableAt(object()); }
+
+void Button::OnPointerDown(const PointerEvent&) {
+    if (!isInteractable()) return;
+    held_ = true;
+    onPress.Invoke();
+}
+
+void Button::OnPointerUp(const PointerEvent&) {
+    if (!held_) return;
+    held_ = false;
+    onRelease.Invoke();
+}
+
+void Button::OnPointerClick(const PointerEvent&) {
+    if (isInteractable()) onClick.Invoke();
+}
+
+void Toggle::setIsOn(bool on) {
+    if (isOn_ == on) return;
+    isOn_ = on;
+    invokeWithValue(onValueChanged, on);
+}
+
+void Toggle::OnPointerClick(const PointerEvent&) {
+    if (isInteractable()) setIsOn(!isOn_);
+}
+
+void RangeControl::setValueWithoutNotify(float v) { value_ = std::clamp(v, 0.0f, 1.0f); }
+
+void RangeControl::setValue(float v) {
+    const float was = value();
+    setValueWithoutNotify(v);
+    if (value_ != was) invokeWithValue(onValueChanged, value_);
+}
+
+void RangeControl::OnPointerDown(const PointerEvent& e) { follow(e); }
+void RangeControl::OnDrag(const PointerEvent& e) { follow(e); }
+
+void RangeControl::follow(const PointerEvent& e) {
+    if (!isInteractable()) return;
+    const RectTransform* r = object().get<RectTransform>();
+    if (!r) return;
+    const glm::vec3 local = object().inverseTransformPoint({e.worldPosition.x, e.worldPosition.y, object().position().z});
+    const UiRect box = r->rect();
+    const float extent = vertical ? box.height : box.width;
+    if (extent == 0.0f) return;
+    const float along = vertical ? local.y - box.position.y : local.x - box.position.x;
+    setValue(along / extent);
+}
+
+void invokeWithValue(const StepEvent& event, const Value& value) {
+    const std::vector<StepEvent::Binding> snapshot = event.bindings();
+    for (const StepEvent::Binding& b : snapshot)
+        if (SceneObject* o = b.target.get()) send(*o, b.method, std::holds_alternative<std::monostate>(b.arg) ? value : b.arg);
+}
+
+void registerUiComponents() {
+    registerComponent<UiGroup>();
+    registerComponent<RectTransform>();
+    registerComponent<Image>();
+    registerComponent<Text>();
+    registerComponent<Button>();
+    registerComponent<Toggle>();
+    registerComponent<Slider>();
+    registerComponent<Scrollbar>();
+    registerComponent<EventTrigger>();
+}
+
+// ---- The event system ------------------------------------------------------------------------
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {}
+
+SceneObject* UiSystem::raycast(glm::vec2 screen) const {
+    const glm::vec3 world = engine_.input().screenToWorld({screen, 0.0f});
+    const SceneObject* best = nullptr;
+    for (auto& o : engine_.objects())
+        if (!o->parent()) raycastInto(*o, true, world, best);
+    return const_cast<SceneObject*>(best);
+}
+
+PointerEvent UiSystem::eventAt(glm::vec2 screen) const {
+    PointerEvent e;
+    e.position = screen;
+    e.delta = screen - lastPosition_;
+    e.pressPosition = pressPosition_;
+    e.worldPosition = engine_.input().screenToWorld({screen, 0.0f});
+    return e;
+}
+
+void UiSystem::update() {
+    const Input& in = engine_.input();
+    const bool down = in.pointerWentDown(), up = in.pointerWentUp();
+    const bool upFirst = up && down && in.releasedBeforePress();
+    const glm::vec2 pos = in.pointerPosition();
+    auto moveThenRelease = [&] {
+        if (!gesture_) return;
+        if (pos != lastPosition_) {
+            PointerEvent e = eventAt(pos);
+            pointerMove(e);
+            lastPosition_ = pos;
+        }
+        pointerUp(eventAt(pos));
+    };
+    if (upFirst) moveThenRelease();
+    if (down) {
+        pressPosition_ = pos;
+        lastPosition_ = pos;
+        pointerDown(eventAt(pos));
+    } else if (in.pointerHeld() && gesture_ && pos != lastPosition_) {
+        PointerEvent e = eventAt(pos);
+        pointerMove(e);
+    }
+    if (up && !upFirst) moveThenRelease();
+    lastPosition_ = pos;
+}
+
+void UiSystem::pointerDown(const PointerEvent& e) {
+    SceneObject* hit = raycast(e.position);
+    // The selection changes before any handler of the press runs.
+    SceneObject* sel = nearest<Selectable>(hit);
+    bool canSelect = false;
+    if (sel)
+        for (auto& c : sel->components())
+            if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->isInteractable()) canSelect = true;
+    selected_ = canSelect ? sel : nullptr;
+
+    gesture_ = true;
+    dragging_ = false;
+    clickable_ = true;
+    pressHit_ = hit;
+    SceneObject* downTarget = nearest<PointerDownHandler>(hit);
+    press_ = downTarget;
+    drag_ = nearest<DragHandler>(hit);
+    sendTo<PointerDownHandler>(engine_, downTarget, "OnPointerDown", &PointerDownHandler::OnPointerDown, e);
+    if (!downTarget) press_ = nearest<PointerClickHandler>(pressHit_.get());
+}
+
+void UiSystem::pointerMove(PointerEvent& e) {
+    if (!dragging_ && drag_) {
+        dragging_ = true;
+        clickable_ = false;
+        sendTo<BeginDragHandler>(engine_, drag_.get(), "OnBeginDrag", &BeginDragHandler::OnBeginDrag, e);
+    }
+    if (dragging_) sendTo<DragHandler>(engine_, drag_.get(), "OnDrag", &DragHandler::OnDrag, e);
+}
+
+void UiSystem::pointerUp(const PointerEvent& e) {
+    Ref<SceneObject> press = press_, drag = drag_;
+    const bool click = clickable_, dragged = dragging_;
+    gesture_ = dragging_ = clickable_ = false;
+    press_.reset();
+    drag_.reset();
+    pressHit_.reset();
+    sendTo<PointerUpHandler>(engine_, press.get(), "OnPointerUp", &PointerUpHandler::OnPointerUp, e);
+    if (click && press && press.get() == nearest<PointerClickHandler>(raycast(e.position)))
+        sendTo<PointerClickHandler>(engine_, press.get(), "OnPointerClick", &PointerClickHandler::OnPointerClick, e);
+    if (dragged) sendTo<EndDragHandler>(engine_, drag.get(), "OnEndDrag", &EndDragHandler::OnEndDrag, e);
+}
+
+}  // namespace eng

@@ -1,0 +1,440 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/physics.hpp"
+#include "support/harness.hpp"
+
+namespace {
+
+eng::EngineConfig withFrameDelta(float seconds) {
+    eng::EngineConfig c;
+    c.frameDelta = seconds;
+    return c;
+}
+
+using eng::BoxCollider2D;
+using eng::CircleCollider2D;
+using eng::Collider2D;
+using eng::PolygonCollider2D;
+using eng::SceneObject;
+
+// ---- Overlap tables -----------------------------------------------------------------------------
+
+struct ShapeSpec {
+    char kind;  // 'b' box, 'c' circle, 'p' polygon
+    glm::vec3 position{0.0f};
+    float rotationZ = 0.0f;
+    glm::vec3 scale{1.0f};
+    glm::vec2 offset{0.0f};
+    glm::vec2 size{1.0f, 1.0f};  // box
+    float radius = 0.5f;         // circle
+    std::vector<glm::vec2> points{};
+};
+
+Collider2D& makeShape(test::Harness& h, const ShapeSpec& s, const std::string& name) {
+    SceneObject& o = h.object(name);
+    o.setPosition(s.position);
+    o.setEulerAngles({0.0f, 0.0f, s.rotationZ});
+    o.setLocalScale(s.scale);
+    switch (s.kind) {
+        case 'b': {
+            auto& b = o.add<BoxCollider2D>();
+            b.offset = s.offset;
+            b.size = s.size;
+            return b;
+        }
+        case 'c': {
+            auto& c = o.add<CircleCollider2D>();
+            c.offset = s.offset;
+            c.radius = s.radius;
+            return c;
+        }
+        default: {
+            auto& p = o.add<PolygonCollider2D>();
+            p.offset = s.offset;
+            p.points = s.points;
+            return p;
+        }
+    }
+}
+
+struct OverlapCase {
+    const char* what;
+    ShapeSpec a, b;
+    bool overlap;
+};
+
+ShapeSpec box(glm::vec3 p, float rot = 0.0f, glm::vec3 scale = glm::vec3(1.0f), glm::vec2 size = {1, 1},
+              glm::vec2 offset = {0, 0}) {
+    return {'b', p, rot, scale, offset, size, 0.5f, {}};
+}
+ShapeSpec circle(glm::vec3 p, float r, glm::vec3 scale = glm::vec3(1.0f), glm::vec2 offset = {0, 0}) {
+    return {'c', p, 0.0f, scale, offset, {1, 1}, r, {}};
+}
+ShapeSpec polygon(glm::vec3 p, std::vector<glm::vec2> pts, float rot = 0.0f) {
+    return {'p', p, rot, glm::vec3(1.0f), {0, 0}, {1, 1}, 0.5f, std::move(pts)};
+}
+
+const std::vector<glm::vec2> kTriangle{{0, 0}, {2, 0}, {0, 2}};
+// A "U": the notch between x 1 and 2 above y 1 is outside.
+const std::vector<glm::vec2> kU{{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}};
+
+const OverlapCase kOverlapCases[] = {
+    {"boxes apart", box({1.1f, 0, 0}), box({0, 0, 0}), false},
+    {"boxes overlapping", box({0.9f, 0, 0}), box({0, 0, 0}), true},
+    {"boxes touching count", box({1.0f, 0, 0}), box({0, 0, 0}), true},
+    {"turned box reaches with its corner", box({1.15f, 0, 0}, 45.0f), box({0, 0, 0}), true},
+    {"turned box: boxes meet, shapes do not", box({0, 0, 0}, 45.0f), box({0.9f, 0.9f, 0}), false},
+    {"scaled box is wider", box({1.9f, 0, 0}, 0.0f, {3, 1, 1}), box({0, 0, 0}), true},
+    {"z scale 0 does not matter", box({0.9f, 0, 0}, 0.0f, {1, 1, 0}), box({0, 0, 0}), true},
+    {"offset moves the box", box({0, 0, 0}, 0.0f, glm::vec3(1.0f), {1, 1}, {2, 0}), box({2.5f, 0, 0}), true},
+    {"offset turns with the object", box({0, 0, 0}, 90.0f, glm::vec3(1.0f), {1, 1}, {2, 0}), box({2, 0, 0}), false},
+    {"offset turned onto the other", box({0, 0, 0}, 90.0f, glm::vec3(1.0f), {1, 1}, {2, 0}), box({0, 2, 0}), true},
+    {"circles overlapping", circle({0.99f, 0, 0}, 0.5f), circle({0, 0, 0}, 0.5f), true},
+    {"circles apart", circle({1.01f, 0, 0}, 0.5f), circle({0, 0, 0}, 0.5f), false},
+    {"circle radius takes the larger scale", circle({1.4f, 0, 0}, 0.5f, {1, 2, 1}), circle({0, 0, 0}, 0.5f), true},
+    {"circle offset", circle({0, 0, 0}, 0.5f, glm::vec3(1.0f), {3, 0}), circle({3.9f, 0, 0}, 0.5f), true},
+    {"circle near a box corner", circle({0.9f, 0.9f, 0}, 0.5f), box({0, 0, 0}), false},
+    {"circle on a box side", circle({0.9f, 0, 0}, 0.5f), box({0, 0, 0}), true},
+    {"circle inside a big box", circle({0, 0, 0}, 0.1f), box({0, 0, 0}, 0.0f, glm::vec3(1.0f), {4, 4}), true},
+    {"circle off a triangle's long side", circle({1.2f, 1.2f, 0}, 0.2f), polygon({0, 0, 0}, kTriangle), false},
+    {"circle inside a triangle", circle({0.5f, 0.5f, 0}, 0.1f), polygon({0, 0, 0}, kTriangle), true},
+    {"box in the notch of a U", box({1.5f, 2, 0}, 0.0f, glm::vec3(1.0f), {0.5f, 0.5f}), polygon({0, 0, 0}, kU), false},
+    {"box in the base of a U", box({1.5f, 0.5f, 0}, 0.0f, glm::vec3(1.0f), {0.5f, 0.5f}), polygon({0, 0, 0}, kU),
+     true},
+    {"polygon holds a small box", box({1, 1, 0}, 0.0f, glm::vec3(1.0f), {0.1f, 0.1f}),
+     polygon({0, 0, 0}, {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}}), true},
+    {"turned triangle swings away", polygon({0, 0, 0}, kTriangle, 180.0f), box({1, 1, 0}), false},
+    {"polygon without points touches nothing", polygon({0, 0, 0}, {}), box({0, 0, 0}), false},
+};
+
+TEST(PhysicsOverlap, ShapesOverlapAsTabled) {
+    for (const auto& c : kOverlapCases) {
+        test::Harness h;
+        Collider2D& a = makeShape(h, c.a, "A");
+        Collider2D& b = makeShape(h, c.b, "B");
+        EXPECT_EQ(h.engine().physics().overlaps(a, b), c.overlap) << c.what;
+        EXPECT_EQ(h.engine().physics().overlaps(b, a), c.overlap) << c.what << " (swapped)";
+        // The step finds the same contacts as the direct test.
+        h.frames(3);
+        EXPECT_EQ(h.engine().physics().inContact(a, b), c.overlap) << c.what << " (step)";
+    }
+}
+
+TEST(PhysicsOverlap, ChildShapeFollowsTurnedAndScaledParent) {
+    test::Harness h;
+    SceneObject& parent = h.object("Parent");
+    parent.setEulerAngles({0, 0, 90});
+    parent.setLocalScale({2, 2, 1});
+    SceneObject& child = h.object("Child", &parent);
+    child.setLocalPosition({1, 0, 0});  // world (0, 2)
+    auto& c = child.add<CircleCollider2D>();
+    c.radius = 0.25f;  // world radius 0.5
+    EXPECT_TRUE(c.overlapPoint({0.0f, 2.45f}));
+    EXPECT_FALSE(c.overlapPoint({0.0f, 2.55f}));
+    EXPECT_FALSE(c.overlapPoint({2.0f, 0.0f}));
+}
+
+// ---- Trigger events ---------------------------------------------------------------------------------
+
+// Writes every trigger callback into a shared journal: "<self> Enter <other>".
+struct Journal {
+    std::vector<std::string> lines;
+    int count(const std::string& l) const { return static_cast<int>(std::count(lines.begin(), lines.end(), l)); }
+};
+
+class Recorder : public eng::SceneScript {
+    ENGINE_COMPONENT(Recorder)
+public:
+    Journal* journal = nullptr;
+    void OnTriggerEnter(SceneObject& o) override { note("Enter", o); }
+    void OnTriggerStay(SceneObject& o) override { note("Stay", o); }
+    void OnTriggerExit(SceneObject& o) override { note("Exit", o); }
+
+private:
+    void note(const char* what, SceneObject& o) { journal->lines.push_back(object().name + " " + what + " " + o.name); }
+};
+
+struct TriggerFixture : ::testing::Test {
+    // One physics step per frame.
+    test::Harness h{withFrameDelta(0.02f)};
+    Journal journal;
+
+    SceneObject& body(const std::string& name, glm::vec3 at) {
+        SceneObject& o = h.object(name);
+        o.setPosition(at);
+        o.add<BoxCollider2D>();
+        o.add<Recorder>().journal = &journal;
+        return o;
+    }
+    std::vector<std::string> take() { return std::exchange(journal.lines, {}); }
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(TriggerFixture, EnterThenStayEveryStepThenExitOnce) {
+    SceneObject& a = body("A", {0, 0, 0});
+    SceneObject& b = body("B", {5, 0, 0});
+    h.frames(1);
+    EXPECT_EQ(take(), Lines{});
+    b.setPosition({0.5f, 0, 0});
+    h.frames(1);
+    EXPECT_EQ(take(), (Lines{"A Enter B", "B Enter A"}));
+    h.frames(2);
+    EXPECT_EQ(take(), (Lines{"A Stay B", "B Stay A", "A Stay B", "B Stay A"}));
+    b.setPosition({5, 0, 0});
+    h.frames(2);
+    EXPECT_EQ(take(), (Lines{"A Exit B", "B Exit A"}));
+    (void)a;
+}
+
+TEST_F(TriggerFixture, ContactsAreCountedPerStepNotPerFrame) {
+    h.engine().setFrameDelta(0.05f);  // 2 or 3 steps per frame
+    body("A", {0, 0, 0});
+    body("B", {0.5f, 0, 0});
+    h.frames(2);  // 0.10 s: 5 steps
+    EXPECT_EQ(journal.count("A Enter B"), 1);
+    EXPECT_EQ(journal.count("A Stay B"), 4);
+    h.engine().setFrameDelta(0.01f);  // every other frame has no step
+    take();
+    h.frames(4);
+    EXPECT_EQ(journal.count("A Stay B"), 2);
+}
+
+TEST_F(TriggerFixture, ContactEndsWhenEitherSideLeaves) {
+    struct Case {
+        const char* what;
+        void (*end)(test::Harness&, SceneObject& b);
+        Lines afterEnd;
+    };
+    const Case cases[] = {
+        {"collider switched off", [](test::Harness&, SceneObject& b) { b.get<BoxCollider2D>()->setEnabled(false); },
+         {"A Exit B", "B Exit A"}},
+        {"object deactivated", [](test::Harness&, SceneObject& b) { b.SetActive(false); }, {"A Exit B"}},
+        {"object destroyed", [](test::Harness& hh, SceneObject& b) { hh.engine().destroy(b); }, {"A Exit B"}},
+        {"collider destroyed", [](test::Harness& hh, SceneObject& b) { hh.engine().destroy(*b.get<BoxCollider2D>()); },
+         {"A Exit B", "B Exit A"}},
+    };
+    for (const auto& c : cases) {
+        take();
+        SceneObject& a = body("A", {0, 0, 0});
+        SceneObject& b = body("B", {0.5f, 0, 0});
+        const eng::Ref<SceneObject> keepB(&b);
+        h.frames(2);
+        EXPECT_EQ(take(), (Lines{"A Enter B", "B Enter A", "A Stay B", "B Stay A"})) << c.what;
+        c.end(h, b);
+        h.frames(3);
+        EXPECT_EQ(take(), c.afterEnd) << c.what;
+        h.engine().destroy(a);
+        if (keepB) h.engine().destroy(*keepB);
+        h.frames(1);
+        take();
+    }
+}
+
+TEST_F(TriggerFixture, SwitchedBackOnMeansANewContact) {
+    body("A", {0, 0, 0});
+    SceneObject& b = body("B", {0.5f, 0, 0});
+    h.frames(1);
+    take();
+    b.get<BoxCollider2D>()->setEnabled(false);
+    b.get<BoxCollider2D>()->setEnabled(true);
+    h.frames(1);
+    EXPECT_EQ(take(), (Lines{"A Exit B", "B Exit A", "A Enter B", "B Enter A"}));
+}
+
+// Switches its own object's collider off from a trigger callback.
+class SwitchOff : public eng::SceneScript {
+    ENGINE_COMPONENT(SwitchOff)
+public:
+    void OnTriggerEnter(SceneObject&) override { object().get<BoxCollider2D>()->setEnabled(false); }
+};
+
+TEST_F(TriggerFixture, ColliderSwitchedOffInACallbackEndsThatPairForTheStep) {
+    SceneObject& a = h.object("A");
+    a.add<BoxCollider2D>();
+    a.add<SwitchOff>();
+    a.add<Recorder>().journal = &journal;
+    body("B", {0.6f, 0, 0});
+    body("C", {-0.6f, 0, 0});  // B and C do not touch each other
+    h.frames(1);
+    // A's first callback switched its collider off: the recorder after it and the other
+    // sides hear nothing more of A's pairs in that step.
+    EXPECT_EQ(take(), Lines{});
+    h.frames(1);
+    EXPECT_EQ(take(), (Lines{"A Exit B", "B Exit A", "A Exit C", "C Exit A"}));
+    h.frames(1);
+    EXPECT_EQ(take(), Lines{});
+}
+
+// Destroys the other object at its n-th stay.
+class DestroyOnStay : public eng::SceneScript {
+    ENGINE_COMPONENT(DestroyOnStay)
+public:
+    int at = 1;
+    int stays = 0;
+    void OnTriggerStay(SceneObject& other) override {
+        if (++stays == at) eng::Destroy(other);
+    }
+};
+
+TEST_F(TriggerFixture, ObjectDestroyedInsideStayIsCountedOnceWithSeveralStepsPerFrame) {
+    for (int at : {1, 2, 3}) {
+        test::Harness hh{withFrameDelta(0.05f)};  // steps per frame: 2, 3, 2, 3, ...
+        Journal j;
+        SceneObject& a = hh.object("A");
+        a.add<BoxCollider2D>();
+        a.add<Recorder>().journal = &j;
+        a.add<DestroyOnStay>().at = at;
+        SceneObject& b = hh.object("B");
+        b.setPosition({0.5f, 0, 0});
+        b.add<BoxCollider2D>();
+        auto& bRec = b.add<Recorder>();
+        bRec.journal = &j;
+        hh.frames(3);
+        EXPECT_EQ(j.count("A Stay B"), at) << at;
+        EXPECT_EQ(j.count("B Stay A"), at - 1) << at;  // A's side runs first and destroys B
+        EXPECT_EQ(j.count("A Exit B"), 1) << at;
+        EXPECT_EQ(j.count("B Exit A"), 0) << at;
+        EXPECT_EQ(hh.engine().find("B"), nullptr);
+    }
+}
+
+TEST_F(TriggerFixture, ExitReachesTheSurvivorWhenTheObjectGoesBetweenSteps) {
+    // Destroyed in a frame hook after the frame's last step: the exit comes as it goes.
+    class DestroySelfInFrame : public eng::SceneScript {
+        ENGINE_COMPONENT(DestroySelfInFrame)
+    public:
+        bool armed = false;
+        void OnFrame() override {
+            if (armed) eng::Destroy(object());
+        }
+    };
+    body("A", {0, 0, 0});
+    SceneObject& b = body("B", {0.5f, 0, 0});
+    auto& killer = b.add<DestroySelfInFrame>();
+    h.frames(1);
+    take();
+    killer.armed = true;
+    h.frames(1);
+    EXPECT_EQ(take(), (Lines{"A Stay B", "B Stay A", "A Exit B"}));
+    h.frames(2);
+    EXPECT_EQ(take(), Lines{});
+}
+
+TEST_F(TriggerFixture, PersistentSurvivorHearsTheExitOnSceneLoad) {
+    SceneObject& a = body("A", {0, 0, 0});
+    h.engine().dontDestroyOnLoad(a);
+    body("B", {0.5f, 0, 0});
+    h.frames(1);
+    take();
+    h.loadScene("Other", [](eng::Engine&) {});
+    h.frames(1);
+    EXPECT_EQ(take(), Lines{"A Exit B"});
+}
+
+TEST_F(TriggerFixture, CollidersOnOneObjectDoNotTouchEachOther) {
+    SceneObject& a = body("A", {0, 0, 0});
+    a.add<CircleCollider2D>();
+    h.frames(2);
+    EXPECT_EQ(take(), Lines{});
+    EXPECT_EQ(h.engine().physics().contactCount(), 0);
+}
+
+// ---- Rigid bodies ---------------------------------------------------------------------------------
+
+TEST(Rigidbody, SimulatedBodyWithGravityFalls) {
+    struct Case {
+        float gravityScale;
+        bool simulated;
+        float y;  // after 50 steps: semi-implicit Euler, y = g * scale * dt^2 * 50 * 51 / 2
+    };
+    const Case cases[] = {{1.0f, true, -5.0031f}, {2.0f, true, -10.0062f}, {0.0f, true, 0.0f}, {1.0f, false, 0.0f}};
+    for (const auto& c : cases) {
+        test::Harness h{withFrameDelta(0.02f)};
+        SceneObject& o = h.object("Falling");
+        o.setPosition({3, 0, 7});
+        auto& rb = eng::addRigidbody(o);
+        rb.gravityScale = c.gravityScale;
+        rb.simulated = c.simulated;
+        h.frames(50);
+        EXPECT_NEAR(o.position().y, c.y, 1e-3f) << c.gravityScale << " " << c.simulated;
+        EXPECT_FLOAT_EQ(o.position().x, 3.0f);
+        EXPECT_FLOAT_EQ(o.position().z, 7.0f);
+    }
+}
+
+TEST(Rigidbody, AddedAndRemovedAtRunTime) {
+    test::Harness h{withFrameDelta(0.02f)};
+    SceneObject& o = h.object("Piece");
+    auto& rb = eng::addRigidbody(o);
+    EXPECT_EQ(&eng::addRigidbody(o), &rb);
+    rb.simulated = false;
+    h.frames(5);
+    EXPECT_FLOAT_EQ(o.position().y, 0.0f);
+    rb.simulated = true;  // the piece falls from now on
+    h.frames(1);
+    EXPECT_LT(o.position().y, 0.0f);
+    h.engine().destroy(rb);
+    h.frames(1);
+    const float y = o.position().y;
+    h.frames(5);
+    EXPECT_FLOAT_EQ(o.position().y, y);
+    EXPECT_EQ(o.get<eng::Rigidbody2D>(), nullptr);
+}
+
+TEST(Rigidbody, InstantiateCopiesPhysicsState) {
+    test::Harness h;
+    SceneObject& o = h.object("Template");
+    auto& box = o.add<BoxCollider2D>();
+    box.offset = {1, 2};
+    box.size = {3, 4};
+    box.setEnabled(false);
+    auto& poly = o.add<PolygonCollider2D>();
+    poly.points = kTriangle;
+    auto& rb = o.add<eng::Rigidbody2D>();
+    rb.gravityScale = 0.0f;
+    rb.simulated = false;
+    SceneObject& copy = h.engine().instantiate(o);
+    EXPECT_EQ(copy.get<BoxCollider2D>()->offset, box.offset);
+    EXPECT_EQ(copy.get<BoxCollider2D>()->size, box.size);
+    EXPECT_FALSE(copy.get<BoxCollider2D>()->enabled());
+    EXPECT_EQ(copy.get<PolygonCollider2D>()->points, kTriangle);
+    EXPECT_EQ(copy.get<eng::Rigidbody2D>()->gravityScale, 0.0f);
+    EXPECT_FALSE(copy.get<eng::Rigidbody2D>()->simulated);
+}
+
+}  // namespace
+
+namespace {
+
+// The step's broad phase finds exactly the pairs that a test of every pair finds, also with
+// shapes far larger than the rest and shapes far away.
+TEST(PhysicsOverlap, StepFindsEveryOverlappingPair) {
+    test::Harness h;
+    std::vector<Collider2D*> all;
+    for (int i = 0; i < 150; ++i) {
+        const float x = h.engine().randomRange(-6.0f, 6.0f), y = h.engine().randomRange(-4.0f, 4.0f);
+        const float r = h.engine().randomRange(0.05f, 0.6f), turn = h.engine().randomRange(0.0f, 90.0f);
+        const ShapeSpec spec = i % 3 == 0   ? circle({x, y, 0}, r)
+                               : i % 3 == 1 ? box({x, y, 0}, turn, glm::vec3(1.0f), {2 * r, r})
+                                            : polygon({x, y, 0}, {{0, 0}, {r, 0}, {0, 2 * r}}, turn);
+        all.push_back(&makeShape(h, spec, "S" + std::to_string(i)));
+    }
+    all.push_back(&makeShape(h, box({0, 0, 0}, 0.0f, glm::vec3(1.0f), {40, 3}), "Background"));
+    all.push_back(&makeShape(h, box({1e7f, 0, 0}), "Far away"));
+    h.frames(2);
+    int expected = 0;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        for (std::size_t j = i + 1; j < all.size(); ++j) {
+            const bool meet = h.engine().physics().overlaps(*all[i], *all[j]);
+            expected += meet ? 1 : 0;
+            EXPECT_EQ(h.engine().physics().inContact(*all[i], *all[j]), meet) << i << " " << j;
+        }
+    EXPECT_EQ(h.engine().physics().contactCount(), expected);
+    EXPECT_GT(expected, 150);
+}
+
+}  // namespace
