@@ -8,7 +8,7 @@
 namespace app {
 
 // The scene that opens when none is named.
-inline constexpr const char* kDefaultScene = "sample";
+inline constexpr const char* kDefaultScene = "HomeTitle";
 inline constexpr float kDefaultSeconds = 5.0f;
 inline constexpr int kDefaultFps = 60;
 

@@ -8,6 +8,11 @@ namespace eng {
 void send(SceneObject& target, const std::string& method, const Value& arg) {
     Engine& engine = target.engine();
     const ArgKind kind = kindOf(arg);
+    // Scenes switch objects on and off straight from their bindings, as the platform allowed.
+    if (method == "SetActive" && kind == ArgKind::Bool) {
+        target.SetActive(std::get<bool>(arg));
+        return;
+    }
     // Collect first: a call may add or remove components of the target.
     std::vector<std::pair<Ref<Component>, const MethodInfo*>> calls;
     for (auto& c : target.components())

@@ -1,5 +1,7 @@
 #include "engine/ui.hpp"
 
+#include <algorithm>
+
 #include "engine/engine.hpp"
 #include "engine/input.hpp"
 
@@ -187,6 +189,7 @@ void registerUiComponents() {
     registerComponent<RectTransform>();
     registerComponent<Image>();
     registerComponent<Text>();
+    registerComponent<Canvas>();
     registerComponent<Button>();
     registerComponent<Toggle>();
     registerComponent<Slider>();
@@ -201,8 +204,15 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {}
 SceneObject* UiSystem::raycast(glm::vec2 screen) const {
     const glm::vec3 world = engine_.input().screenToWorld({screen, 0.0f});
     const SceneObject* best = nullptr;
+    std::vector<std::pair<int, const SceneObject*>> roots;
     for (auto& o : engine_.objects())
-        if (!o->parent()) raycastInto(*o, true, world, best);
+        if (!o->parent()) {
+            const Canvas* c = o->get<Canvas>();
+            roots.emplace_back(c ? c->sortingOrder : 0, o.get());
+        }
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [order, root] : roots) raycastInto(*root, true, world, best);
     return const_cast<SceneObject*>(best);
 }
 

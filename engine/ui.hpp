@@ -164,6 +164,15 @@ private:
     float fillAmount_ = 1.0f;
 };
 
+// On the root of a UI tree: trees of a higher sorting order draw and take hits over those of
+// a lower one; equal orders go by creation (later on top). A root without one has order 0.
+class Canvas final : public Component {
+    ENGINE_COMPONENT(Canvas)
+public:
+    int sortingOrder = 0;
+    static void describe(Describe<Canvas>& d) { d.field("sortingOrder", &Canvas::sortingOrder); }
+};
+
 class Text final : public Component {
     ENGINE_COMPONENT(Text)
 public:

@@ -121,7 +121,7 @@ TEST_F(AppTest, SampleSceneRunsItsStoryAndTakesInput) {
                                  "0.4 release\n"
                                  "0.45 press object Nothing/Here\n"
                                  "2.0 back\n");
-    const Outcome r = run({"--input", script.string(), "--seed", "7"});
+    const Outcome r = run({"--scene", "sample", "--input", script.string(), "--seed", "7"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     for (const char* line : {"Tween: moving \"Cake\" for 1.00 s", "Delayed call: Hello at 0.50 s",
                              "Routine: Countdown 1/3 at 0.50 s", "Routine: Countdown 3/3 at 1.50 s",
@@ -137,7 +137,7 @@ TEST_F(AppTest, SampleSceneRunsItsStoryAndTakesInput) {
 }
 
 TEST_F(AppTest, FramesBoundTheRun) {
-    const Outcome r = run({"--frames", "12", "--fps", "30"});
+    const Outcome r = run({"--scene", "sample", "--frames", "12", "--fps", "30"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(lastLine(r.err).find("end of run after 12 frames, in scene \"sample\""), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("Routine: Countdown 1/3"), std::string::npos);  // 0.4 s is too short for it

@@ -128,6 +128,19 @@ TEST(CallsByName, OverloadChoiceAndInactiveTargets) {
     EXPECT_EQ(cook.calls.back(), "Take(null)");
 }
 
+TEST(CallsByName, SetActiveSwitchesTheTargetItself) {
+    test::Harness h;
+    auto& panel = h.object("Terms");
+    eng::StepEvent close;
+    close.AddListener(&panel, "SetActive", false);
+    close.Invoke();
+    EXPECT_FALSE(panel.activeSelf());
+    eng::send(panel, "SetActive", true);
+    EXPECT_TRUE(panel.activeSelf());
+    eng::send(panel, "SetActive", 1);  // not a bool: no such call
+    EXPECT_TRUE(panel.activeSelf());
+}
+
 TEST(StepEvents, BindingThatReinvokesItsOwnEvent) {
     test::Harness h;
     auto& cook = h.script<Cook>("Cook");

@@ -136,6 +136,20 @@ TEST_F(UiFixture, HitTestFollowsDrawOrderAndPointerHitFlags) {
     EXPECT_EQ(hitAt({0.8f, 0, 0}), &child);
 }
 
+TEST_F(UiFixture, RootsOfAHigherCanvasOrderAreOnTop) {
+    // A tree made first (say a persistent panel) is under later roots unless its canvas says otherwise.
+    SceneObject& panelRoot = *canvas;
+    SceneObject& panel = element("Panel", {0, 0});
+    SceneObject& laterRoot = h.object("LaterCanvas");
+    laterRoot.setLocalScale({0.01f, 0.01f, 1.0f});
+    SceneObject& later = element("Later", {0, 0}, {100, 100}, &laterRoot);
+    EXPECT_EQ(hitAt({0, 0, 0}), &later);
+    panelRoot.add<eng::Canvas>().sortingOrder = 10;
+    EXPECT_EQ(hitAt({0, 0, 0}), &panel);
+    laterRoot.add<eng::Canvas>().sortingOrder = 10;  // equal orders: later on top
+    EXPECT_EQ(hitAt({0, 0, 0}), &later);
+}
+
 // Writes every UI event it receives: "<object> down".
 class UiProbe : public eng::SceneScript, public eng::PointerHandler {
     ENGINE_COMPONENT(UiProbe)
