@@ -202,10 +202,11 @@ void CommonManager::checkHeight() {
 
 eng::SceneObject* CommonManager::resizeButtons(ObjArg obj, eng::UiRect rect) {
     auto& layout = need<eng::RectTransform>(*obj);
-    // A flat or zero-width button has no aspect ratio to keep and nothing left to narrow.
-    if (!(rect.width > 0.0f) || !(rect.height > 0.0f)) return obj.get();
+    // A zero-width button has nothing left to narrow; a flat one narrows and stays flat.
+    if (!(rect.width > 0.0f)) return obj.get();
     const float w = std::max(rect.width - 1.0f, 0.0f);
-    layout.size = {w, std::floor(w / (rect.width / rect.height))};
+    const float h = rect.height > 0.0f ? std::floor(w / (rect.width / rect.height)) : 0.0f;
+    layout.size = {w, h};
     return obj.get();
 }
 

@@ -9,6 +9,7 @@
 #include "core/face.hpp"
 #include "core/input_behaviours.hpp"
 #include "engine/engine.hpp"
+#include "engine/media.hpp"
 
 namespace game {
 
@@ -60,13 +61,36 @@ void Breathing::breathe() {
 void Breathing::OnStart() { breathe(); }
 void Breathing::OnEnabled() { breathe(); }
 
+namespace {
+// The alpha a fade-from reaches: a sprite's, else a UI image's; null when neither draws it.
+float* drawnAlpha(eng::SceneObject& o) {
+    if (auto* sprite = o.get<eng::SpriteRenderer>()) return &sprite->color.a;
+    if (auto* image = o.get<eng::Image>()) return &image->color.a;
+    return nullptr;
+}
+}  // namespace
+
 void FadeHelper::fadeIn() {
     eng::Tweener& tw = engine().tweener();
-    if (tw.count(object(), eng::TweenKind::FadeFrom) > 0) return;
+    eng::SceneObject& o = object();
+    float* alpha = drawnAlpha(o);
+    float shown = 0.0f;
+    if (alpha) {
+        // The own alpha is taken once, and never while a fade holds the object faded.
+        if (!ownAlpha) {
+            if (tw.count(o, eng::TweenKind::FadeFrom) > 0) return;
+            ownAlpha = *alpha;
+        }
+        // A fade-from travels back to the alpha the object has at the request: give it the
+        // own one, so that a fade cut short (stopped, or replaced) cannot lower it for good.
+        shown = *alpha;
+        *alpha = *ownAlpha;
+    }
     eng::TweenSpec s;
     s.alpha = FinalAlpha;
     s.time = time;
-    tw.fadeFrom(object(), s);
+    // An equal fade already under way goes on from where it stands.
+    if (!tw.fadeFrom(o, s) && alpha) *alpha = shown;
 }
 void FadeHelper::OnStart() { fadeIn(); }
 void FadeHelper::OnEnabled() { fadeIn(); }

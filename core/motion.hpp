@@ -8,6 +8,7 @@
 // by the tweener, so switching one of them on again continues its loop instead of
 // restarting it.
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,9 +93,9 @@ private:
     void breathe();
 };
 
-// A fade-in from `FinalAlpha` back to the object's own alpha, at start and at each
-// switching on. A request made while a fade of the object still runs would take the faded
-// alpha for the object's own and leave it invisible, so the running fade is left to finish.
+// A fade-in from `FinalAlpha` back to the object's own alpha (its sprite's, else its UI
+// image's), at start and at each switching on. The own alpha is taken once, at the first
+// fade, so that fading again after a fade was cut short still ends fully back.
 class FadeHelper : public eng::SceneScript {
     ENGINE_COMPONENT(FadeHelper)
 public:
@@ -109,6 +110,8 @@ public:
 
 private:
     void fadeIn();
+
+    std::optional<float> ownAlpha;
 };
 
 // A bump upwards every 2 s while switched on.

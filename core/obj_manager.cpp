@@ -2,6 +2,8 @@
 
 namespace game {
 
+void ObjManager::OnStart() { myStartPos = object().localPosition(); }
+
 void registerHelperScripts() { eng::registerComponent<ObjManager>(); }
 
 }  // namespace game

@@ -24,6 +24,8 @@ public:
     eng::Ref<eng::ParticleSystem> myParticle;
     int myGroup = 0;
 
+    void OnStart() override;
+
     static void describe(eng::Describe<ObjManager>& d) {
         d.field("myID", &ObjManager::myID)
             .field("btn", &ObjManager::btn)

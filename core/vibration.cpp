@@ -21,7 +21,7 @@ const Handles& handles() {
     static const Handles h = [] {
         Handles out;
         eng::NativeBridge& b = bridge();
-        out.playerClass = b.findClass("com.unity3d.player.UnityPlayer");
+        out.playerClass = b.findClass(eng::NativeBridge::kPlayerClass);
         if (out.playerClass) out.currentActivity = b.getStatic(out.playerClass, "currentActivity");
         if (out.currentActivity)
             out.vibrator = b.callObject(out.currentActivity, "getSystemService", {std::string("vibrator")});

@@ -81,7 +81,6 @@ std::vector<std::string> Config::getStrings(const std::string& key) const {
 // ---- Native bridge -------------------------------------------------------------------------------
 
 namespace {
-constexpr const char* kPlayerClass = "com.unity3d.player.UnityPlayer";
 constexpr const char* kActivityClass = "android.app.Activity";
 constexpr const char* kVibratorClass = "android.os.Vibrator";
 
@@ -111,7 +110,7 @@ std::optional<long long> asLong(const NativeArg& a) {
 }  // namespace
 
 NativeBridge::Kind NativeBridge::kindOf(const NativeObject& o) const {
-    if (o.id == PlayerClass && o.className == kPlayerClass) return PlayerClass;
+    if (o.id == PlayerClass && o.className == NativeBridge::kPlayerClass) return PlayerClass;
     if (o.id == Activity && o.className == kActivityClass) return Activity;
     if (o.id == Vibrator && o.className == kVibratorClass) return Vibrator;
     return None;
@@ -121,7 +120,7 @@ void NativeBridge::fail(const std::string& what) { engine_.log("Native bridge: "
 
 NativeObject NativeBridge::findClass(const std::string& className) {
     recorder_.record(className, "NativeBridge", "findClass");
-    if (className == kPlayerClass) return {PlayerClass, kPlayerClass};
+    if (className == NativeBridge::kPlayerClass) return {PlayerClass, NativeBridge::kPlayerClass};
     fail("no class \"" + className + "\"");
     return {};
 }

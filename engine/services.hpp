@@ -61,13 +61,15 @@ struct NativeObject {
 
 using NativeArg = std::variant<int, long long, bool, std::string, std::vector<long long>>;
 
-// A headless device behind the bridge: the engine's player class
-// "com.unity3d.player.UnityPlayer" with its static field "currentActivity", the activity's
+// A headless device behind the bridge: the engine's player class (kPlayerClass) with its
+// static field "currentActivity", the activity's
 // "getSystemService" and, under "vibrator", the vibrator service with "vibrate(long ms)",
 // "vibrate(long[] pattern, int repeat)", "vibrate()" (no duration: recorded, nothing runs),
 // "cancel()" and "hasVibrator()". Anything else fails: one log line, a null result.
 class NativeBridge {
 public:
+    // The Android class through which the game reaches its running activity.
+    static constexpr const char* kPlayerClass = "com.kitchen.engine.Player";
     explicit NativeBridge(Engine& engine, Recorder& recorder) : engine_(engine), recorder_(recorder) {}
 
     NativeObject findClass(const std::string& className);

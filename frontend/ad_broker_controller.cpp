@@ -1,7 +1,8 @@
 #include "frontend/ad_broker_controller.hpp"
 
 #include <algorithm>
-#include <sstream>
+#include <array>
+#include <charconv>
 #include <thread>
 #include <type_traits>
 
@@ -53,10 +54,12 @@ std::string paidStatus(const char* paidMessage, const eng::AdValue& value) {
     return std::string(paidMessage) + " (currency: " + value.currencyCode + ", value: " + std::to_string(value.value);
 }
 
+// The reward amount: the shortest text that reads back as the same number ("10", "2.5",
+// "1234567.5"), never cut to a few significant digits.
 std::string amountText(double amount) {
-    std::ostringstream out;
-    out << amount;
-    return out.str();
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), amount);
+    return std::string(buffer.data(), result.ptr);
 }
 
 // Takes an SDK callback to the controller on the main thread: at once when it already runs

@@ -127,6 +127,20 @@ TEST(CommonManagerObjects, CreateSceneObjectWithIdsNamesAndTagsTheCopy) {
     EXPECT_EQ(copy->get<eng::RectTransform>()->size, glm::vec2(80, 40));
 }
 
+// The dress-up manager puts a dragged prop back where it stood in its parent when the scene began.
+TEST(ObjManagerStart, RecordsTheLocalPositionWhenTheSceneStarts) {
+    test::Harness h;
+    auto& panel = h.object("panel");
+    panel.setPosition({10.0f, 20.0f, 0.0f});
+    auto& data = h.script<game::ObjManager>("prop", &panel);
+    data.object().setLocalPosition({1.0f, 2.0f, 3.0f});
+    h.frames(1);
+    EXPECT_EQ(data.myStartPos, glm::vec3(1.0f, 2.0f, 3.0f));
+    data.object().setLocalPosition({7.0f, 7.0f, 7.0f});
+    h.frames(1);
+    EXPECT_EQ(data.myStartPos, glm::vec3(1.0f, 2.0f, 3.0f));
+}
+
 // ---- Money piles -----------------------------------------------------------------------------------------
 
 struct MoneyFixture : ::testing::Test {
@@ -235,6 +249,22 @@ TEST_F(LayoutFixture, ButtonsAreNarrowedOneUnitAPassUntilTheyFit) {
     EXPECT_EQ(size(1), glm::vec2(175, 75));
     EXPECT_FLOAT_EQ(at(0).y, -37.5f);
     EXPECT_FLOAT_EQ(at(1).y, -37.5f - (37.5f + 3.0f + 37.5f));
+}
+
+// One unit off the width, the height rounded down from the measured aspect.
+TEST_F(LayoutFixture, ResizeButtonsNarrowsByOneKeepingTheAspect) {
+    struct Case {
+        eng::UiRect measured;
+        glm::vec2 size;
+    };
+    layout(450.0f, {{1, 1}});
+    for (const Case& c : {Case{{{}, 100, 100}, {99, 99}}, Case{{{}, 200, 100}, {199, 99}},
+                          Case{{{}, 100, 0}, {99, 0}}, Case{{{}, 0.5f, 10}, {0, 0}}, Case{{{}, 0, 160}, {1, 1}}}) {
+        SCOPED_TRACE(std::to_string(c.measured.width) + " x " + std::to_string(c.measured.height));
+        CommonManager::Btns[0]->get<eng::RectTransform>()->size = {1, 1};
+        CommonManager::resizeButtons(CommonManager::Btns[0], c.measured);
+        EXPECT_EQ(size(0), c.size);
+    }
 }
 
 // A panel that no narrowing can make room in, and buttons that cannot be narrowed, end the

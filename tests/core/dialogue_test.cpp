@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/settings_manager.hpp"
@@ -225,6 +226,20 @@ TEST(DreamControl, WordsComeInOneShuffledOrderThatRepeats) {
     }
 }
 
+// A bubble with the one word "Soap", awake for a frame.
+game::DreamControl& soapBubble(test::Harness& h, SceneObject& bubble, std::vector<eng::Ref<SceneObject>> poses) {
+    SceneObject& host = h.object("Dream");
+    host.SetActive(false);
+    auto& dream = host.add<game::DreamControl>();
+    dream.dream = &bubble;
+    dream.dreamTxt = &h.object("Word").add<eng::Text>();
+    dream.words = {"Soap"};
+    dream.poses = std::move(poses);
+    host.SetActive(true);
+    h.frames(1);
+    return dream;
+}
+
 TEST(DreamControl, BubblePopsUpOnAPlaceAtItsOwnSizeAndShrinksAway) {
     test::Harness h;
     SceneObject& bubble = h.object("Bubble");
@@ -232,15 +247,7 @@ TEST(DreamControl, BubblePopsUpOnAPlaceAtItsOwnSizeAndShrinksAway) {
     SceneObject& place = h.object("Place");
     place.setPosition({3.0f, -1.0f, 0.0f});
     place.setEulerAngles({0.0f, 0.0f, 30.0f});
-    SceneObject& host = h.object("Dream");
-    host.SetActive(false);
-    auto& dream = host.add<game::DreamControl>();
-    dream.dream = &bubble;
-    dream.dreamTxt = &h.object("Word").add<eng::Text>();
-    dream.words = {"Soap"};
-    dream.poses = {&place};
-    host.SetActive(true);
-    h.frames(1);
+    auto& dream = soapBubble(h, bubble, {&place});
 
     dream.ShowDream();
     EXPECT_TRUE(bubble.activeSelf());
@@ -251,6 +258,19 @@ TEST(DreamControl, BubblePopsUpOnAPlaceAtItsOwnSizeAndShrinksAway) {
     h.seconds(1.3f);
     EXPECT_NEAR(bubble.localScale().x, 0.0f, 1e-4f);
     EXPECT_TRUE(bubble.activeSelf());
+}
+
+TEST(DreamControl, AnEarlierShowsHideIsNotCancelledByTheNextShow) {
+    test::Harness h;
+    SceneObject& bubble = h.object("Bubble");
+    auto& dream = soapBubble(h, bubble, {});
+
+    dream.ShowDream();
+    h.seconds(1.0f);
+    dream.ShowDream();
+    // The first show's hide, 1.4 s after it, shrinks the second bubble before its own hide.
+    h.seconds(1.3f);
+    EXPECT_LT(bubble.localScale().x, 0.9f);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/engine.hpp"
+#include "engine/media.hpp"
 #include "engine/tween.hpp"
 #include "engine/ui.hpp"
 #include "support/harness.hpp"
@@ -156,60 +157,76 @@ TEST(ShakePosition, BumpsEveryTwoSecondsWhileOn) {
 
 // ---- Fade ----------------------------------------------------------------------------------------
 
-// A stand-in for whatever alpha an object carries.
-class AlphaBox : public eng::Component {
-    ENGINE_COMPONENT(AlphaBox)
-public:
-    float alpha = 1.0f;
+// What carries the alpha of a faded object: a sprite or a UI image.
+struct FadeCase {
+    const char* name;
+    std::function<eng::Color&(SceneObject&)> add;
+    friend void PrintTo(const FadeCase& c, std::ostream* os) { *os << c.name; }
 };
 
-void serveAlphaBoxes(eng::Engine& e) {
-    e.tweener().addAlphaAccess({[](const SceneObject& o, float& a) {
-                                    const auto* box = o.get<AlphaBox>();
-                                    if (box) a = box->alpha;
-                                    return box != nullptr;
-                                },
-                                [](SceneObject& o, float a) { o.get<AlphaBox>()->alpha = a; }});
-}
+const FadeCase kFadeCases[] = {
+    {"Sprite", [](SceneObject& o) -> eng::Color& { return o.add<eng::SpriteRenderer>().color; }},
+    {"Image",
+     [](SceneObject& o) -> eng::Color& {
+         o.add<eng::RectTransform>();
+         return o.add<eng::Image>().color;
+     }},
+};
 
-TEST(FadeHelper, FadesInToTheObjectsOwnAlphaAfterBeingSwitchedOnAndStarted) {
+class FadeHelperAlpha : public ::testing::TestWithParam<FadeCase> {};
+
+TEST_P(FadeHelperAlpha, EveryFadeEndsOnTheObjectsOwnAlpha) {
     test::Harness h;
-    serveAlphaBoxes(h.engine());
     SceneObject& panel = h.object("Panel");
     panel.SetActive(false);
-    panel.add<AlphaBox>().alpha = 0.8f;
-    panel.add<game::FadeHelper>().time = 0.5f;
+    eng::Color& color = GetParam().add(panel);
+    color.a = 0.8f;
+    auto& fade = panel.add<game::FadeHelper>();
+    fade.time = 0.5f;
     panel.SetActive(true);
-    EXPECT_FLOAT_EQ(panel.get<AlphaBox>()->alpha, 0.0f);
+    EXPECT_FLOAT_EQ(color.a, 0.0f);
 
     h.seconds(0.25f);
-    EXPECT_GT(panel.get<AlphaBox>()->alpha, 0.0f);
-    EXPECT_LT(panel.get<AlphaBox>()->alpha, 0.8f);
-    // Switched off and on while fading: it still comes back to its own alpha.
-    panel.get<game::FadeHelper>()->setEnabled(false);
-    panel.get<game::FadeHelper>()->setEnabled(true);
+    EXPECT_GT(color.a, 0.0f);
+    EXPECT_LT(color.a, 0.8f);
+    // Switched off and on while fading: the fade goes on and still comes back.
+    fade.setEnabled(false);
+    fade.setEnabled(true);
     h.seconds(0.5f);
-    EXPECT_FLOAT_EQ(panel.get<AlphaBox>()->alpha, 0.8f);
+    EXPECT_FLOAT_EQ(color.a, 0.8f);
 
-    panel.get<game::FadeHelper>()->setEnabled(false);
-    panel.get<game::FadeHelper>()->setEnabled(true);
-    EXPECT_FLOAT_EQ(panel.get<AlphaBox>()->alpha, 0.0f) << "a later switching on fades in again";
+    // Another script stops every tween of the panel half-way through the next fade.
+    fade.setEnabled(false);
+    fade.setEnabled(true);
+    EXPECT_FLOAT_EQ(color.a, 0.0f) << "a later switching on fades in again";
+    h.seconds(0.2f);
+    h.engine().tweener().stop(panel);
+    ASSERT_LT(color.a, 0.8f);
+    fade.setEnabled(false);
+    fade.setEnabled(true);
     h.seconds(0.6f);
-    EXPECT_FLOAT_EQ(panel.get<AlphaBox>()->alpha, 0.8f);
+    EXPECT_FLOAT_EQ(color.a, 0.8f) << "the own alpha, not the one the stopped fade left";
 }
+
+INSTANTIATE_TEST_SUITE_P(Drawn, FadeHelperAlpha, ::testing::ValuesIn(kFadeCases),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(FadeHelper, SwitchedOnDuringAnotherFadeDoesNotTakeTheFadedAlphaForItsOwn) {
     test::Harness h;
-    serveAlphaBoxes(h.engine());
     SceneObject& panel = h.object("Panel");
-    panel.add<AlphaBox>().alpha = 0.8f;
+    eng::Color& color = panel.add<eng::SpriteRenderer>().color;
+    color.a = 0.8f;
     h.engine().tweener().fadeFrom(panel, {.alpha = 0.0f, .time = 2.0f});
     h.seconds(0.1f);
-    ASSERT_LT(panel.get<AlphaBox>()->alpha, 0.8f);
+    ASSERT_LT(color.a, 0.8f);
 
-    place<game::FadeHelper>(panel);
+    auto& fade = place<game::FadeHelper>(panel);
     h.seconds(2.5f);
-    EXPECT_FLOAT_EQ(panel.get<AlphaBox>()->alpha, 0.8f);
+    EXPECT_FLOAT_EQ(color.a, 0.8f);
+    fade.setEnabled(false);
+    fade.setEnabled(true);
+    h.seconds(1.1f);
+    EXPECT_FLOAT_EQ(color.a, 0.8f);
 }
 
 // ---- Heartbeat -----------------------------------------------------------------------------------

@@ -69,7 +69,7 @@ TEST_F(ServicesTest, ABadSettingsFileIsReportedWithoutItsValuesAndLeavesNothing)
 
 TEST_F(ServicesTest, TheVibratorIsReachedThroughTheNativeBridge) {
     eng::NativeBridge& bridge = services().nativeBridge();
-    const eng::NativeObject player = bridge.findClass("com.unity3d.player.UnityPlayer");
+    const eng::NativeObject player = bridge.findClass(eng::NativeBridge::kPlayerClass);
     const eng::NativeObject activity = bridge.getStatic(player, "currentActivity");
     const eng::NativeObject vibrator = bridge.callObject(activity, "getSystemService", {std::string("vibrator")});
     ASSERT_TRUE(vibrator);
@@ -103,7 +103,7 @@ TEST_F(ServicesTest, TheVibratorIsReachedThroughTheNativeBridge) {
 TEST_F(ServicesTest, UnknownNativeCallsFailWithALogLineAndANullResult) {
     eng::NativeBridge& bridge = services().nativeBridge();
     EXPECT_FALSE(bridge.findClass("java.lang.Runtime"));
-    const eng::NativeObject player = bridge.findClass("com.unity3d.player.UnityPlayer");
+    const eng::NativeObject player = bridge.findClass(eng::NativeBridge::kPlayerClass);
     EXPECT_FALSE(bridge.getStatic(player, "other"));
     EXPECT_FALSE(bridge.callObject(eng::NativeObject{}, "getSystemService", {std::string("vibrator")}));
     EXPECT_FALSE(bridge.callBool(player, "hasVibrator"));

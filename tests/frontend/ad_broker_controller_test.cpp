@@ -213,6 +213,32 @@ TEST(AdBrokerController, TheAppOpenAdJustShownStaysUntilItCloses) {
     expectGoesOnlyOnceClosed(s, *first, "App open ad closed.");
 }
 
+// The whole line, not a part of one.
+bool logHasLine(const test::Harness& h, const std::string& line) {
+    const auto lines = h.log();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+void requestAndLoad(AdBrokerController& ads, AdKind kind) {
+    switch (kind) {
+        case AdKind::Banner: ads.RequestBannerAd(); break;
+        case AdKind::Interstitial: ads.RequestAndLoadInterstitialAd(); break;
+        case AdKind::Rewarded: ads.RequestAndLoadRewardedAd(); break;
+        case AdKind::RewardedInterstitial: ads.RequestAndLoadRewardedInterstitialAd(); break;
+        case AdKind::AppOpen: ads.RequestAndLoadAppOpenAd(); break;
+    }
+}
+
+void show(AdBrokerController& ads, AdKind kind) {
+    switch (kind) {
+        case AdKind::Banner: ads.ShowBannerAd(); break;
+        case AdKind::Interstitial: ads.ShowInterstitialAd(); break;
+        case AdKind::Rewarded: ads.ShowRewardedAd(); break;
+        case AdKind::RewardedInterstitial: ads.ShowRewardedInterstitialAd(); break;
+        case AdKind::AppOpen: ads.ShowAppOpenAd(); break;
+    }
+}
+
 struct LoadCase {
     const char* name;
     AdKind kind;
@@ -228,15 +254,9 @@ TEST_P(LoadStatus, EveryLoadOutcomeIsReportedInTheKindsWords) {
     const LoadCase& c = GetParam();
     AdScene s(noInit);
     s.sdk().script().queueLoad(c.kind, outcome(c.result));
-    switch (c.kind) {
-        case AdKind::Banner: s.ads->RequestBannerAd(); break;
-        case AdKind::Interstitial: s.ads->RequestAndLoadInterstitialAd(); break;
-        case AdKind::Rewarded: s.ads->RequestAndLoadRewardedAd(); break;
-        case AdKind::RewardedInterstitial: s.ads->RequestAndLoadRewardedInterstitialAd(); break;
-        case AdKind::AppOpen: s.ads->RequestAndLoadAppOpenAd(); break;
-    }
+    requestAndLoad(*s.ads, c.kind);
     s.h.frames(2);
-    EXPECT_TRUE(s.h.logContains(c.status)) << c.status;
+    EXPECT_TRUE(logHasLine(s.h, c.status)) << c.status;
 }
 
 using R = LoadOutcome::Result;
@@ -264,6 +284,100 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"AppOpenNoAd", AdKind::AppOpen, R::NoAd, "App open ad failed to load."}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
+struct ShowCase {
+    const char* name;
+    AdKind kind;
+    const char* opened;
+    const char* impression;
+    const char* click;
+    const char* paid;
+    const char* closed;
+    const char* failedToShow;
+};
+
+void PrintTo(const ShowCase& c, std::ostream* os) { *os << c.name; }
+
+class ShowStatus : public ::testing::TestWithParam<ShowCase> {};
+
+TEST_P(ShowStatus, EveryEventOfAShownAdIsReportedInTheKindsWords) {
+    const ShowCase& c = GetParam();
+    AdScene s([&](eng::AdScript& script) {
+        noInit(script);
+        script.show(c.kind).click = true;
+        script.show(c.kind).paid = eng::AdValue{"EUR", 42};
+    });
+    auto& opened = s.h.script<ThreadProbe>("Opened");
+    auto& closed = s.h.script<ThreadProbe>("Closed");
+    s.ads->OnAdOpeningEvent.AddListener(&opened.object(), "Hit");
+    s.ads->OnAdClosedEvent.AddListener(&closed.object(), "Hit");
+    requestAndLoad(*s.ads, c.kind);
+    s.h.frames(2);
+    show(*s.ads, c.kind);
+    s.h.frames(2);
+    for (const char* line : {c.opened, c.impression, c.click, c.closed}) EXPECT_TRUE(logHasLine(s.h, line)) << line;
+    EXPECT_TRUE(logHasLine(s.h, std::string(c.paid) + " (currency: EUR, value: 42")) << "no closing parenthesis";
+    EXPECT_EQ(opened.calls.size(), 1u);
+    EXPECT_EQ(closed.calls.size(), 1u);
+
+    s.sdk().script().show(c.kind).fails = true;
+    requestAndLoad(*s.ads, c.kind);
+    s.h.frames(2);
+    show(*s.ads, c.kind);
+    s.h.frames(2);
+    EXPECT_TRUE(logHasLine(s.h, std::string(c.failedToShow) + "Ad failed to show.")) << c.failedToShow;
+    EXPECT_EQ(closed.calls.size(), 1u) << "a failed show raises no closed event";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ShowStatus,
+    ::testing::Values(
+        ShowCase{"Interstitial", AdKind::Interstitial, "Interstitial ad opening.",
+                 "Interstitial ad recorded an impression.", "Interstitial ad recorded a click.",
+                 "Interstitial ad received a paid event.", "Interstitial ad closed.",
+                 "Interstitial ad failed to show with error: "},
+        ShowCase{"Rewarded", AdKind::Rewarded, "Rewarded ad opening.", "Rewarded ad recorded an impression.",
+                 "Rewarded ad recorded a click.", "Rewarded ad received a paid event.", "Rewarded ad closed.",
+                 "Rewarded ad failed to show with error: "},
+        ShowCase{"RewardedInterstitial", AdKind::RewardedInterstitial, "Rewarded intersitial ad opening.",
+                 "Rewarded intersitial ad recorded an impression.", "Rewarded intersitial ad recorded a click.",
+                 "Rewarded intersitial ad received a paid event.", "Rewarded intersitial ad closed.",
+                 "Rewarded intersitial ad failed to show with error: "},
+        ShowCase{"AppOpen", AdKind::AppOpen, "App open ad opened.", "App open ad recorded an impression.",
+                 "App open ad recorded a click.", "App open ad received a paid event.", "App open ad closed.",
+                 "App open ad failed to show with error: "}),
+    [](const auto& tp) { return std::string(tp.param.name); });
+
+TEST(AdBrokerController, NoUnitOrTestDeviceIdentifierReachesTheLog) {
+    namespace k = game::config;
+    const std::pair<const char*, const char*> units[] = {
+        {k::kBannerUnitId, "unit-banner-7f3"},
+        {k::kInterstitialUnitId, "unit-interstitial-7f3"},
+        {k::kRewardedUnitId, "unit-rewarded-7f3"},
+        {k::kRewardedInterstitialUnitId, "unit-rewarded-interstitial-7f3"},
+        {k::kAppOpenUnitId, "unit-app-open-7f3"}};
+    AdScene s([&](eng::AdScript& script) {
+        script.workerThread = true;
+        eng::Config& config = eng::Engine::current().services().config();
+        for (auto& [key, value] : units) config.set(key, value);
+        config.set(k::kTestDeviceIds, std::vector<std::string>{"SIMULATOR", "device-7f3"});
+    });
+    ASSERT_EQ(s.sdk().requestConfiguration().testDeviceIds.back(), "device-7f3");
+    s.sdk().script().load(AdKind::Interstitial).result = LoadOutcome::Result::Error;
+    for (AdKind kind : {AdKind::Banner, AdKind::Interstitial, AdKind::Rewarded, AdKind::RewardedInterstitial,
+                        AdKind::AppOpen})
+        requestAndLoad(*s.ads, kind);
+    s.h.frames(2);
+    for (AdKind kind : {AdKind::Interstitial, AdKind::Rewarded, AdKind::RewardedInterstitial, AdKind::AppOpen})
+        show(*s.ads, kind);
+    s.ads->OpenAdInspector();
+    s.h.seconds(3.5f);
+    ASSERT_TRUE(s.h.logContains("Rewarded ad granted a reward: "));
+    for (const std::string& line : s.h.log()) {
+        for (auto& [key, value] : units) EXPECT_EQ(line.find(value), std::string::npos) << line;
+        EXPECT_EQ(line.find("7f3"), std::string::npos) << line;
+    }
+}
+
 TEST(AdBrokerController, BannerEventsAndPaidEvents) {
     AdScene s([](eng::AdScript& script) {
         noInit(script);
@@ -288,7 +402,7 @@ TEST(AdBrokerController, BannerEventsAndPaidEvents) {
 TEST(AdBrokerController, RewardedAdsLogTheirRewardAndAreNotReloaded) {
     AdScene s([](eng::AdScript& script) {
         noInit(script);
-        script.show(AdKind::RewardedInterstitial).reward = eng::Reward{"Coins", 2.5};
+        script.show(AdKind::RewardedInterstitial).reward = eng::Reward{"Coins", 1234567.5};
     });
     s.ads->ShowRewardedAd();
     s.ads->ShowRewardedInterstitialAd();
@@ -303,7 +417,7 @@ TEST(AdBrokerController, RewardedAdsLogTheirRewardAndAreNotReloaded) {
     s.ads->ShowRewardedInterstitialAd();
     s.h.frames(2);
     EXPECT_TRUE(s.h.logContains("Rewarded ad granted a reward: 10"));
-    EXPECT_TRUE(s.h.logContains("Rewarded interstitial granded a reward: 2.5"));
+    EXPECT_TRUE(s.h.logContains("Rewarded interstitial granded a reward: 1234567.5"));
     s.ads->ShowRewardedAd();
     s.h.frames(2);
     EXPECT_EQ(s.records("Rewarded", "show"), 2) << "the same handle, asked again";

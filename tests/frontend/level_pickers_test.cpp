@@ -157,6 +157,10 @@ TEST(levelSelection, DotRowPopsInDotByDotAndOneRoutineRunsPerRow) {
     EXPECT_EQ(dots.child(1).localScale(), glm::vec3(0.0f)) << "the next dot comes a second later";
     s.h.seconds(1.0f);
     EXPECT_EQ(dots.child(1).localScale(), glm::vec3(1.0f));
+    // Three dots a second apart, then 3 s, and the row pops in again from nothing.
+    s.h.seconds(4.5f);
+    EXPECT_EQ(dots.child(2).localScale(), glm::vec3(0.0f));
+    EXPECT_GT(dots.child(0).localScale().x, 0.0f);
 
     for (int i = 0; i < 12; ++i) {
         test::click(s.h, i % 3 == 0 ? *s.left : *s.right);

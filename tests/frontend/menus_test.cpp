@@ -155,6 +155,15 @@ TEST(HomeManager, TermsShowOnceAndResetBringsBackTheFirstRun) {
     EXPECT_EQ(s.finishedMarks(), "0000");
 }
 
+TEST(HomeManager, AmbientBurstsFollowTheFlyInEveryFifthOfASecond) {
+    HomeScene s;
+    s.load();
+    s.h.seconds(0.7f);  // the fly-in ends at 0.6 s
+    EXPECT_EQ(s.h.engine().media().count("Sparkle", "play"), 0);
+    s.h.seconds(1.0f);  // bursts at 0.8, 1.0, 1.2, 1.4 and 1.6 s
+    EXPECT_EQ(s.h.engine().media().count("Sparkle", "play"), 5);
+}
+
 TEST(HomeManager, WithoutFlyInEntriesNoLockStateIsApplied) {
     HomeScene s;
     s.withFlyIn = false;
@@ -237,7 +246,12 @@ struct MenuScene {
 TEST(MenuManager, AlternatingButtonsBobInOppositeDirections) {
     MenuScene s(6);
     s.h.seconds(1.0f);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(s.menu->randSpeeds[i], i % 2 == 1 ? 1.0f : -1.0f) << i;
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(s.menu->randSpeeds[i], i % 2 == 1 ? 1.0f : -1.0f) << i;
+        EXPECT_GE(s.menu->randRanges[i], 0.2f) << i;
+        EXPECT_LE(s.menu->randRanges[i], 0.25f) << i;
+        EXPECT_EQ(s.menu->posY[i], 0.0f) << "the resting height, button " << i;
+    }
     for (int frame = 0; frame < 30; ++frame) {
         s.h.frames(1);
         for (int i = 0; i < 6; i += 2) {
