@@ -174,6 +174,12 @@ void InputPlayer::beforeFrame(eng::Engine& engine) {
         apply(engine, events_[next_++]);
 }
 
+namespace {
+std::string pathOf(const eng::SceneObject& o) {
+    return o.parent() ? pathOf(*o.parent()) + "/" + o.name : o.name;
+}
+}  // namespace
+
 std::optional<glm::vec2> InputPlayer::screenPoint(eng::Engine& engine, const InputEvent& e) const {
     switch (e.at.kind) {
         case InputPoint::Kind::Current: return position_;
@@ -200,6 +206,14 @@ void InputPlayer::apply(eng::Engine& engine, const InputEvent& e) {
         report_(what + " skipped: no object \"" + e.at.path + "\"");
         return;
     }
+    char at[64];
+    std::snprintf(at, sizeof at, " (screen %.1f, %.1f)", static_cast<double>(p->x), static_cast<double>(p->y));
+    // No finger reaches a point off the screen (an object parked out of view, a typo).
+    const glm::vec2 screen = engine.input().screenSize();
+    if (p->x < 0.0f || p->y < 0.0f || p->x > screen.x || p->y > screen.y) {
+        report_(what + " skipped: " + describe(e.at) + at + " is off the screen");
+        return;
+    }
     position_ = *p;
     switch (e.action) {
         case InputEvent::Action::Press: held_ = true; break;
@@ -211,10 +225,16 @@ void InputPlayer::apply(eng::Engine& engine, const InputEvent& e) {
         default: break;
     }
     engine.input().setPointer(position_, held_);
-    char at[64];
-    std::snprintf(at, sizeof at, " (screen %.1f, %.1f)", static_cast<double>(position_.x),
-                  static_cast<double>(position_.y));
-    report_(what + " at " + describe(e.at) + (e.at.kind == InputPoint::Kind::Screen ? "" : at));
+    std::string line = what + " at " + describe(e.at) + (e.at.kind == InputPoint::Kind::Screen ? "" : at);
+    // Say so when something else lies on top of the element aimed at.
+    if (e.action == InputEvent::Action::Click) {
+        const eng::SceneObject* hit = engine.ui().raycast(position_);
+        const eng::SceneObject* aimed = eng::findByPath(engine, e.at.path);
+        bool onAimed = false;
+        for (const eng::SceneObject* o = hit; o && !onAimed; o = o->parent()) onAimed = o == aimed;
+        if (!onAimed) line += hit ? ", which lands on \"" + pathOf(*hit) + "\"" : ", which lands on no UI element";
+    }
+    report_(line);
 }
 
 }  // namespace app

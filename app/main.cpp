@@ -103,11 +103,17 @@ int main(int argc, char** argv) {
     const double seconds = options.seconds.value_or(app::kDefaultSeconds);
     constexpr double kSlack = 1e-9;
     long long frames = 0;
+    long long loads = engine.sceneLoadCount();
     while (!engine.quitRequested()) {
         if (options.frames ? frames >= *options.frames : engine.realTimePrecise() >= seconds - kSlack) break;
         input.beforeFrame(engine);
         engine.frame();
         ++frames;
+        // A load is carried out at the end of a frame; a reload keeps the name, so count loads.
+        if (engine.sceneLoadCount() != loads) {
+            loads = engine.sceneLoadCount();
+            std::cout << stamp(engine) << "scene: \"" << engine.activeSceneName() << "\" loaded\n";
+        }
     }
     std::cout.flush();
     std::cerr << stamp(engine) << "kitchen: " << (engine.quitRequested() ? "quit requested" : "end of run")

@@ -49,6 +49,24 @@ void BM_SceneLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneLoad)->Arg(1000);
 
+// The same load when every object of the scene it replaces has a routine running.
+void BM_SceneLoadOverRunningRoutines(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    eng::Engine engine;
+    engine.registerScene("Bench", [n](eng::Engine& e) {
+        for (int i = 0; i < n; ++i) e.createObject("Item").add<Waiter>();
+    });
+    auto startAll = [&engine] {
+        for (auto& o : engine.objects())
+            if (auto* w = o->get<Waiter>()) w->StartRoutine(&Waiter::Pace);
+    };
+    for (auto _ : state) {
+        engine.loadSceneNow("Bench");
+        startAll();
+    }
+}
+BENCHMARK(BM_SceneLoadOverRunningRoutines)->Arg(1000);
+
 void BM_RunningRoutines(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     eng::Engine engine;

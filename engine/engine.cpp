@@ -244,6 +244,7 @@ bool Engine::loadSceneNow(const std::string& name) {
     }
     unloadScene();
     activeScene_ = name;
+    ++sceneLoads_;
     building_ = true;
     pendingWake_.clear();
     guard(nullptr, "scene build", [&] { builder(*this); });
@@ -261,9 +262,9 @@ void Engine::unloadScene() {
         if (!o->parent_ && !o->persistent_ && !o->removed_) roots.push_back(o.get());
     for (SceneObject* r : roots) markDestroying(*r);
     for (SceneObject* r : roots) destroyNow(*r);
+    scheduler_->forgetDestroying();
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->removed_; });
     compactComponents();
-    destroyQueue_.clear();
 }
 
 // ---- Objects ------------------------------------------------------------------------
@@ -272,9 +273,16 @@ SceneObject& Engine::createObject(const std::string& name, SceneObject* parent) 
     objects_.push_back(std::make_unique<SceneObject>(*this, name));
     SceneObject& o = *objects_.back();
     if (parent) o.setParent(parent, false);
-    if (building_ && !parent) pendingWake_.push_back(&o);
-    else if (!building_ && (!parent || parent->inScene_)) wake(o);
+    wakeWhenPlaced(o);
     return o;
+}
+
+void Engine::wakeWhenPlaced(SceneObject& o) {
+    // Under a parent not yet in play, it wakes with that parent. During a build it wakes with
+    // the scene, also under an object already in play (a persistent one).
+    if (o.parent_ && !o.parent_->inScene_) return;
+    if (building_) pendingWake_.push_back(&o);
+    else wake(o);
 }
 
 void Engine::wake(SceneObject& root) {
@@ -289,10 +297,6 @@ SceneObject& Engine::cloneTree(SceneObject& original, SceneObject* parent, Remap
     copy.tag = original.tag;
     copy.layer = original.layer;
     copy.activeSelf_ = original.activeSelf_;
-    if (parent) {
-        copy.parent_ = parent;
-        parent->children_.push_back(&copy);
-    }
     copy.localPosition_ = original.localPosition_;
     copy.localRotation_ = original.localRotation_;
     copy.localScale_ = original.localScale_;
@@ -310,6 +314,11 @@ SceneObject& Engine::cloneTree(SceneObject& original, SceneObject* parent, Remap
     }
     for (std::size_t i = 0; i < original.children_.size(); ++i)
         cloneTree(*original.children_[i], &copy, table, pairs);
+    // Joined to its parent only now: a copy made under its own template copies the template as it was.
+    if (parent) {
+        copy.parent_ = parent;
+        parent->children_.push_back(&copy);
+    }
     return copy;
 }
 
@@ -328,18 +337,16 @@ SceneObject& Engine::instantiate(SceneObject& original, const glm::vec3& positio
         for (const FieldInfo& f : src->type().fields) f.copy(*dst, *src, &table);
     copy.setPosition(position);
     copy.setRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    if (building_ && !parent) pendingWake_.push_back(&copy);
-    else if (!building_ && (!parent || parent->inScene_)) wake(copy);
+    wakeWhenPlaced(copy);
     return copy;
 }
 
 void Engine::markDestroying(SceneObject& o) {
     forSubtree(o, [this](SceneObject& x) {
         x.destroying_ = true;
-        for (auto& c : x.components_) {
-            c->destroying_ = true;
-            if (auto* s = dynamic_cast<SceneScript*>(c.get())) scheduler_->forget(*s);
-        }
+        // Their routines and delayed calls end here; the scheduler drops them in one pass
+        // before the scripts are freed.
+        for (auto& c : x.components_) c->destroying_ = true;
     });
 }
 
@@ -350,7 +357,9 @@ void Engine::destroy(SceneObject& object, float delay) {
     }
     if (object.destroying_) return;
     markDestroying(object);
-    destroyQueue_.push_back(&object);
+    // The whole subtree is condemned at the call: a child moved out before the end of the
+    // frame still goes.
+    forSubtree(object, [this](SceneObject& x) { destroyQueue_.push_back(&x); });
 }
 
 void Engine::destroy(Component& component) {
@@ -371,6 +380,7 @@ void Engine::processDestroys() {
         for (auto& r : objs)
             if (SceneObject* o = r.get(); o && !o->removed_) destroyNow(*o);
     }
+    scheduler_->forgetDestroying();
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->removed_; });
 }
 
@@ -395,7 +405,10 @@ void Engine::destroyNow(SceneObject& o) {
     forSubtree(o, [this](SceneObject& x) {
         x.removed_ = true;
         x.activeInHierarchy_ = false;
-        for (auto& c : x.components_) forgetComponent(*c);
+        for (auto& c : x.components_) {
+            c->destroying_ = true;  // also those added by the hooks above
+            forgetComponent(*c);
+        }
     });
 }
 
@@ -408,13 +421,13 @@ void Engine::destroyComponentNow(Component& c) {
         c.created_ = false;
         guard(&c, "OnDestroyed", [&c] { c.OnDestroyed(); });
     }
+    if (auto* s = dynamic_cast<SceneScript*>(&c)) scheduler_->forget(*s);
     forgetComponent(c);
     auto& list = c.object_->components_;
     std::erase_if(list, [&c](const std::unique_ptr<Component>& p) { return p.get() == &c; });
 }
 
 void Engine::forgetComponent(Component& c) {
-    if (auto* s = dynamic_cast<SceneScript*>(&c)) scheduler_->forget(*s);
     if (c.slot_ < components_.size() && components_[c.slot_] == &c) {
         components_[c.slot_] = nullptr;
         componentsDirty_ = true;

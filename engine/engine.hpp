@@ -98,6 +98,8 @@ public:
     bool loadSceneNow(const std::string& name);
     const std::string& activeSceneName() const { return activeScene_; }
     const std::string& pendingSceneLoad() const { return pendingLoad_; }
+    // How many scene loads have been carried out (reloads of the same scene included).
+    long long sceneLoadCount() const { return sceneLoads_; }
 
     // ---- Objects ------------------------------------------------------------
     // A new object in the current scene (or under `parent`). During a scene build it
@@ -163,6 +165,7 @@ private:
     void runDestroyHooks(SceneObject& o);
     void unloadScene();
     void wake(SceneObject& root);
+    void wakeWhenPlaced(SceneObject& o);
     void forgetComponent(Component& c);
     void compactComponents();
     void markDestroying(SceneObject& o);
@@ -187,6 +190,7 @@ private:
     SceneSource sceneSource_;
     std::string activeScene_;
     std::string pendingLoad_;
+    long long sceneLoads_ = 0;
     bool building_ = false;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;

@@ -28,7 +28,7 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
     // Enabled, on an active object, and not being destroyed.
-    bool isLive() const { return live_; }
+    bool isLive() const { return live_ && !destroying_; }
     bool isDestroying() const { return destroying_; }
 
     // Lifecycle hooks. Every component may have them; scripts are the usual users.

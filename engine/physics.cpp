@@ -320,6 +320,7 @@ bool Collider2D::overlapPoint(glm::vec2 world) const {
 
 void Collider2D::OnEnabled() { engine().physics().addCollider(*this); }
 void Collider2D::OnDisabled() { engine().physics().removeCollider(*this); }
+void Collider2D::OnDestroyed() { engine().physics().removeCollider(*this); }
 void Rigidbody2D::OnEnabled() { engine().physics().addBody(*this); }
 void Rigidbody2D::OnDisabled() { engine().physics().removeBody(*this); }
 
@@ -348,9 +349,10 @@ void Physics2D::addCollider(Collider2D& c) {
 }
 
 void Physics2D::removeCollider(Collider2D& c) {
-    if (c.serial_ == 0) return;
-    c.serial_ = 0;
-    std::erase_if(colliders_, [&c](const Ref<Collider2D>& r) { return r.get() == &c || !r; });
+    if (c.serial_ != 0) {
+        c.serial_ = 0;
+        std::erase_if(colliders_, [&c](const Ref<Collider2D>& r) { return r.get() == &c || !r; });
+    }
     // The collider is about to go: its pairs end now, while both objects still exist.
     if (c.isDestroying() && !delivering_) deliverExitsOf(c);
 }

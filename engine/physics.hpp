@@ -41,6 +41,8 @@ public:
 
     void OnEnabled() override;
     void OnDisabled() override;
+    // Switched off or deactivated just before: its pairs, still remembered, end as it goes.
+    void OnDestroyed() override;
 
 private:
     friend class Physics2D;

@@ -190,6 +190,8 @@ public:
     template <class... P>
     Describe& routine(const std::string& name, TimedRoutine (T::*fn)(P...)) {
         static_assert(sizeof...(P) <= 1, "routines startable by name take at most one argument");
+        static_assert((!std::is_reference_v<P> && ...),
+                      "routine parameters are taken by value: a routine outlives the arguments it was started with");
         RoutineInfo info;
         info.memberPointer = fn;
         if constexpr (sizeof...(P) == 0) {

@@ -61,6 +61,7 @@ void Scheduler::cancelInvoke(const SceneScript& script, const std::string* metho
 }
 
 bool Scheduler::isInvoking(const SceneScript& script, const std::string& method) const {
+    if (script.isDestroying()) return false;
     return std::any_of(delayed_.begin(), delayed_.end(), [&](const Delayed& d) {
         return !d.cancelled && d.owner == &script && d.ownerLife->alive && d.method == method;
     });
@@ -135,6 +136,7 @@ void Scheduler::stopAllOn(const SceneObject& object) {
 }
 
 int Scheduler::routineCount(const SceneScript& script) const {
+    if (script.isDestroying()) return 0;
     return static_cast<int>(std::count_if(routines_.begin(), routines_.end(), [&](const auto& r) {
         return r->owner == &script && !r->stopped;
     }));
@@ -143,6 +145,18 @@ int Scheduler::routineCount(const SceneScript& script) const {
 void Scheduler::forget(const SceneScript& script) {
     stopAll(script);
     cancelInvoke(script, nullptr);
+}
+
+void Scheduler::forgetDestroying() {
+    auto gone = [](const SceneScript* owner, const Life& life) { return !life.alive || owner->isDestroying(); };
+    for (auto& r : routines_)
+        if (!r->stopped && gone(r->owner, *r->ownerLife)) {
+            r->stopped = true;
+            needSweep_ = true;
+        }
+    for (auto& d : delayed_)
+        if (gone(d.owner, *d.ownerLife)) d.cancelled = true;
+    if (depth_ == 0 && needSweep_) sweep();
 }
 
 bool Scheduler::resume(Routine& r) {
@@ -208,7 +222,7 @@ void Scheduler::runDue() {
     const std::size_t n = delayed_.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (delayed_[i].cancelled) continue;
-        if (!delayed_[i].ownerLife->alive) {
+        if (!delayed_[i].ownerLife->alive || delayed_[i].owner->isDestroying()) {
             delayed_[i].cancelled = true;
             continue;
         }

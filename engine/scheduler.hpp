@@ -37,6 +37,8 @@ public:
     void runEndOfFrame();  // routines waiting for the end of the frame
     // Drops everything of a script that is being destroyed.
     void forget(const SceneScript& script);
+    // Drops everything of every script that is being destroyed (one pass for a whole batch).
+    void forgetDestroying();
 
 private:
     struct Routine {

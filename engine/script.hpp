@@ -2,6 +2,7 @@
 // SceneScript, the base of every game script, with its scripting services: calls by
 // name, StepEvent, DelayedCall and TimedRoutine.
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/fields.hpp"
@@ -65,6 +66,8 @@ public:
     RoutineHandle StartRoutine(TimedRoutine routine, const std::string& name = {});
     template <class T, class... P, class... A>
     RoutineHandle StartRoutine(TimedRoutine (T::*fn)(P...), A&&... args) {
+        static_assert((!std::is_reference_v<P> && ...),
+                      "routine parameters are taken by value: a routine outlives the arguments it was started with");
         const std::string* n = T::staticType().routineName(fn);
         if (!canStartRoutine(n ? *n : std::string("(unnamed)"))) return {};
         return StartRoutine((static_cast<T*>(this)->*fn)(std::forward<A>(args)...), n ? *n : std::string());

@@ -144,3 +144,20 @@ TEST_F(AppTest, FramesBoundTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AppTest, GradeHomeReportsLoadsAndRefusesTapsNoFingerCouldMake) {
+    const fs::path script = file("home.txt",
+                                 "1.0 click ExitPanel/Panel/Yes\n"  // parked out of view
+                                 "1.5 click Canvas/SettingPanel/SettingsBtn\n"
+                                 "2.5 click Canvas/SettingPanel/Mask/Buttons/Reset\n");
+    const Outcome r = run({"--scene", "HomeTitle", "--input", script.string(), "--seconds", "3"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("input line 1: click skipped: \"ExitPanel/Panel/Yes\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("is off the screen"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("scene: \"HomeTitle\" loaded"), std::string::npos) << r.out;  // the reset's reload
+    EXPECT_NE(lastLine(r.err).find("end of run"), std::string::npos) << r.err;
+}
+
+}  // namespace

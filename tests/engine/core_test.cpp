@@ -28,6 +28,8 @@ public:
     std::string label = "t";
     bool throwInFrame = false;
     bool destroySelfInCreate = false;
+    bool destroyBuddyWhenDestroyed = false;
+    std::string loadWhenDestroyed;
     int frames = 0;
     eng::Ref<SceneObject> buddy;
     static void describe(eng::Describe<Tracer>& d) {
@@ -47,7 +49,11 @@ public:
         ++frames;
         if (throwInFrame) throw eng::ScriptError("boom");
     }
-    void OnDestroyed() override { note("destroyed"); }
+    void OnDestroyed() override {
+        note("destroyed");
+        if (destroyBuddyWhenDestroyed) eng::Destroy(*buddy);
+        if (!loadWhenDestroyed.empty()) eng::Scenes::LoadScene(loadWhenDestroyed);
+    }
 };
 
 class CoreTest : public ::testing::Test {
@@ -150,6 +156,7 @@ TEST_F(CoreTest, DestroyAtEndOfFrameWithNoFurtherCallbacks) {
     eng::Destroy(t.object());
     EXPECT_TRUE(ref);  // still readable until the end of the frame
     EXPECT_TRUE(t.isDestroying());
+    EXPECT_FALSE(t.isLive());
     h.frames(1);
     EXPECT_FALSE(ref);
     EXPECT_FALSE(sref);
@@ -175,6 +182,39 @@ TEST_F(CoreTest, DestroyWithDelayAndDestroyInCreatedHook) {
     dup.SetActive(true);
     h.frames(1);
     EXPECT_EQ(trace, (std::vector<std::string>{"dup:created"}));
+}
+
+TEST_F(CoreTest, ChildMovedOutOfADestroyedParentIsDestroyedToo) {
+    test::Harness h;
+    auto& parent = h.object("Tray");
+    auto& child = h.script<Tracer>("Cup", &parent);
+    eng::Ref<SceneObject> cup = &child.object();
+    h.frames(1);
+    eng::Destroy(parent);
+    child.object().setParent(nullptr);  // condemned at the call, wherever it goes afterwards
+    h.frames(1);
+    EXPECT_FALSE(cup);
+    EXPECT_EQ(trace.back(), "t:destroyed");
+}
+
+TEST_F(CoreTest, HooksRunDuringUnloadMayDestroyPersistentObjectsAndAskForALoad) {
+    test::Harness h;
+    h.engine().registerScene("Next", [](eng::Engine& e) { e.createObject("Fresh"); });
+    h.engine().registerScene("After", [](eng::Engine& e) { e.createObject("Later"); });
+    auto& keep = h.object("Keeper");
+    eng::DontDestroyOnLoad(keep);
+    eng::Ref<SceneObject> kept = &keep;
+    auto& t = h.script<Tracer>("Temp");
+    t.buddy = &keep;
+    t.destroyBuddyWhenDestroyed = true;
+    t.loadWhenDestroyed = "After";
+    h.engine().loadScene("Next");
+    h.frames(1);
+    EXPECT_EQ(h.engine().activeSceneName(), "Next");
+    h.frames(1);
+    EXPECT_FALSE(kept);  // its destroy was asked for during the unload and still happens
+    EXPECT_EQ(h.engine().activeSceneName(), "After");  // a load asked for during an unload comes a frame later
+    EXPECT_NE(eng::Find("Later"), nullptr);
 }
 
 TEST_F(CoreTest, SceneLoadNullsHandlesAndKeepsPersistentObjects) {
@@ -234,6 +274,17 @@ TEST_F(CoreTest, InstantiateCopiesFieldsAndRemapsInternalReferences) {
     EXPECT_EQ(trace.back(), "inner:start");
 }
 
+TEST_F(CoreTest, InstantiateUnderTheTemplateItselfCopiesTheTemplateAsItWas) {
+    test::Harness h;
+    SceneObject& tmpl = h.object("Stack");
+    h.object("Layer", &tmpl);
+    SceneObject& copy = eng::Instantiate(tmpl, {0, 1, 0}, &tmpl);
+    EXPECT_EQ(tmpl.childCount(), 2);
+    EXPECT_EQ(copy.childCount(), 1);
+    EXPECT_EQ(&tmpl.child(1), &copy);
+    EXPECT_EQ(copy.child(0).name, "Layer");
+}
+
 TEST(Lookup, FindByNameAndTagSeesOnlyActiveObjects) {
     test::Harness h;
     auto& a = h.object("Pan");
@@ -281,6 +332,19 @@ TEST(Clocks, TimeScaleFixedStepsAndRandom) {
     EXPECT_EQ(a.randomRange(3, 3), 3);
     const float f = a.randomRange(1.0f, 2.0f);
     EXPECT_TRUE(f >= 1.0f && f <= 2.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CoreTest, ObjectsBuiltUnderAPersistentParentWakeWithTheScene) {
+    test::Harness h;
+    auto& keep = h.object("Keeper");
+    eng::DontDestroyOnLoad(keep);
+    eng::Ref<SceneObject> kept = &keep;
+    h.loadScene("Next", [kept](eng::Engine& e) { e.createObject("Guest", kept.get()).add<Tracer>().label = "g"; });
+    EXPECT_EQ(trace, (std::vector<std::string>{"g:created", "g:enabled", "g:start"}));
 }
 
 }  // namespace

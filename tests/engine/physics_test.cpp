@@ -303,25 +303,37 @@ TEST_F(TriggerFixture, ObjectDestroyedInsideStayIsCountedOnceWithSeveralStepsPer
 }
 
 TEST_F(TriggerFixture, ExitReachesTheSurvivorWhenTheObjectGoesBetweenSteps) {
-    // Destroyed in a frame hook after the frame's last step: the exit comes as it goes.
+    // Destroyed in a frame hook after the frame's last step: the exit comes as it goes, also
+    // when the object or its collider was switched off just before.
+    enum class First { nothing, deactivate, switchOff };
     class DestroySelfInFrame : public eng::SceneScript {
         ENGINE_COMPONENT(DestroySelfInFrame)
     public:
         bool armed = false;
+        First first = First::nothing;
         void OnFrame() override {
-            if (armed) eng::Destroy(object());
+            if (!armed) return;
+            if (first == First::deactivate) object().SetActive(false);
+            if (first == First::switchOff) object().get<BoxCollider2D>()->setEnabled(false);
+            eng::Destroy(object());
         }
     };
-    body("A", {0, 0, 0});
-    SceneObject& b = body("B", {0.5f, 0, 0});
-    auto& killer = b.add<DestroySelfInFrame>();
-    h.frames(1);
-    take();
-    killer.armed = true;
-    h.frames(1);
-    EXPECT_EQ(take(), (Lines{"A Stay B", "B Stay A", "A Exit B"}));
-    h.frames(2);
-    EXPECT_EQ(take(), Lines{});
+    for (First first : {First::nothing, First::deactivate, First::switchOff}) {
+        SceneObject& a = body("A", {0, 0, 0});
+        SceneObject& b = body("B", {0.5f, 0, 0});
+        auto& killer = b.add<DestroySelfInFrame>();
+        killer.first = first;
+        h.frames(1);
+        take();
+        killer.armed = true;
+        h.frames(1);
+        EXPECT_EQ(take(), (Lines{"A Stay B", "B Stay A", "A Exit B"})) << static_cast<int>(first);
+        h.frames(2);
+        EXPECT_EQ(take(), Lines{}) << static_cast<int>(first);
+        h.engine().destroy(a);
+        h.frames(1);
+        take();
+    }
 }
 
 TEST_F(TriggerFixture, PersistentSurvivorHearsTheExitOnSceneLoad) {

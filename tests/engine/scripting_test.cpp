@@ -28,7 +28,18 @@ public:
         calls.push_back("Again");
         if (++depth < 3) OnComplete.Invoke();
     }
-    void Tick() { calls.push_back("Tick@" + std::to_string(eng::Time::frameCount())); }
+    void Tick() {
+        calls.push_back("Tick@" + std::to_string(eng::Time::frameCount()));
+        if (seen) seen->push_back("Tick");
+    }
+    // Destroys its own object and notes what of it still looks scheduled.
+    void Vanish() {
+        eng::Destroy(object());
+        if (seen)
+            seen->push_back("invoking=" + std::to_string(IsInvoking("Tick")) +
+                            " routines=" + std::to_string(runningRoutineCount()));
+    }
+    std::vector<std::string>* seen = nullptr;
 
     eng::TimedRoutine Steps(int n) {
         calls.push_back("steps-begin");
@@ -75,6 +86,7 @@ public:
             .method("Take", &Cook::Take)
             .method("Again", &Cook::Again)
             .method("Tick", &Cook::Tick)
+            .method("Vanish", &Cook::Vanish)
             .routine("Steps", &Cook::Steps)
             .routine("Loop", &Cook::Loop)
             .routine("Failing", &Cook::Failing)
@@ -196,6 +208,20 @@ TEST(DelayedCalls, EndWithTheObject) {
     cook.Invoke("Tick", 0.1f);
     eng::Destroy(cook.object());
     h.seconds(0.5f);  // no crash, nothing called on a freed script
+    EXPECT_EQ(h.engine().objects().size(), 0u);
+}
+
+TEST(DelayedCalls, OneThatDestroysItsObjectEndsTheRestOfItsSchedule) {
+    test::Harness h;
+    std::vector<std::string> seen;
+    auto& cook = h.script<Cook>("Cook");
+    cook.seen = &seen;
+    cook.StartRoutine("Loop");
+    cook.Invoke("Vanish", 0.1f);
+    cook.Invoke("Tick", 0.1f);  // due in the same frame, after Vanish
+    h.seconds(0.5f);
+    EXPECT_EQ(seen, (std::vector<std::string>{"invoking=0 routines=0"}));
+    EXPECT_EQ(h.engine().scheduler().routineCount(), 0);
     EXPECT_EQ(h.engine().objects().size(), 0u);
 }
 

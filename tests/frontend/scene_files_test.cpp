@@ -48,6 +48,10 @@ protected:
 
 TEST_F(ShippedScenes, GradeHomeOpensTheFirstGradeAndItsButtonLeadsToL1) {
     ASSERT_TRUE(h.engine().loadSceneNow("HomeTitle")) << h.log().back();
+    EXPECT_EQ(h.engine().media().count("BGM", "play"), 1) << "the home's music starts with the scene";
+    h.seconds(0.3f);
+    test::click(h, at("Canvas/Grades/Grade1"));
+    EXPECT_FALSE(h.engine().prefs().HasKey("Grade")) << "a locked grade takes no tap during the fly-in either";
     h.seconds(2.0f);
 
     EXPECT_FALSE(at("Canvas/Grades/Grade0/Lock").activeSelf());
