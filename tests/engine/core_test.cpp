@@ -7,17 +7,14 @@
 #include "engine/error.hpp"
 #include "engine/script.hpp"
 #include "support/harness.hpp"
+#include "support/near.hpp"
 
 namespace {
 
 using eng::SceneObject;
 using glm::vec3;
 
-::testing::AssertionResult Near(const vec3& a, const vec3& b, float eps = 1e-4f) {
-    if (glm::all(glm::epsilonEqual(a, b, eps))) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                         << b.y << ", " << b.z << ")";
-}
+using test::Near;
 
 // Records every hook it gets into a shared trace.
 std::vector<std::string>* gTrace = nullptr;

@@ -10,6 +10,7 @@
 
 #include "engine/script.hpp"
 #include "support/harness.hpp"
+#include "support/near.hpp"
 
 namespace {
 
@@ -72,11 +73,7 @@ const bool kRegistered = [] {
     return true;
 }();
 
-::testing::AssertionResult Near(const glm::vec3& a, const glm::vec3& b) {
-    if (glm::all(glm::epsilonEqual(a, b, 1e-4f))) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                         << b.y << ", " << b.z << ")";
-}
+using test::Near;
 
 class SceneFileTest : public ::testing::Test {
 protected:
