@@ -9,7 +9,6 @@
 #include "core/face.hpp"
 #include "core/input_behaviours.hpp"
 #include "engine/engine.hpp"
-#include "engine/media.hpp"
 
 namespace game {
 
@@ -61,20 +60,10 @@ void Breathing::breathe() {
 void Breathing::OnStart() { breathe(); }
 void Breathing::OnEnabled() { breathe(); }
 
-namespace {
-// The alpha a fade-from reaches: a sprite's, else a UI image's; null when neither draws it.
-float* drawnAlpha(eng::SceneObject& o) {
-    if (auto* sprite = o.get<eng::SpriteRenderer>()) return &sprite->color.a;
-    if (auto* image = o.get<eng::Image>()) return &image->color.a;
-    return nullptr;
-}
-}  // namespace
-
 void FadeHelper::fadeIn() {
     eng::Tweener& tw = engine().tweener();
     eng::SceneObject& o = object();
-    float* alpha = drawnAlpha(o);
-    float shown = 0.0f;
+    const std::optional<float> alpha = tw.alpha(o);
     if (alpha) {
         // The own alpha is taken once, and never while a fade holds the object faded.
         if (!ownAlpha) {
@@ -83,14 +72,13 @@ void FadeHelper::fadeIn() {
         }
         // A fade-from travels back to the alpha the object has at the request: give it the
         // own one, so that a fade cut short (stopped, or replaced) cannot lower it for good.
-        shown = *alpha;
-        *alpha = *ownAlpha;
+        tw.setAlpha(o, *ownAlpha);
     }
     eng::TweenSpec s;
     s.alpha = FinalAlpha;
     s.time = time;
     // An equal fade already under way goes on from where it stands.
-    if (!tw.fadeFrom(o, s) && alpha) *alpha = shown;
+    if (!tw.fadeFrom(o, s) && alpha) tw.setAlpha(o, *alpha);
 }
 void FadeHelper::OnStart() { fadeIn(); }
 void FadeHelper::OnEnabled() { fadeIn(); }

@@ -370,6 +370,8 @@ void Engine::destroy(Component& component) {
 }
 
 void Engine::processDestroys() {
+    // Most frames destroy nothing; they should not walk the objects and the schedule.
+    if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         std::vector<Ref<Component>> comps;
         comps.swap(componentDestroyQueue_);

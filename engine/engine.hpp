@@ -151,7 +151,6 @@ public:
     void onAttached(Component& c);
     void refreshLive(Component& c);
     void onDeactivated(SceneObject& o);
-    bool isBuildingScene() const { return building_; }
 
 private:
     void advanceClocks();

@@ -9,18 +9,6 @@ Color Color::clamped() const {
     return {c(r), c(g), c(b), c(a)};
 }
 
-const char* argKindName(ArgKind k) {
-    switch (k) {
-        case ArgKind::None: return "none";
-        case ArgKind::Int: return "int";
-        case ArgKind::Float: return "float";
-        case ArgKind::Bool: return "bool";
-        case ArgKind::String: return "string";
-        case ArgKind::Object: return "object";
-    }
-    return "?";
-}
-
 const FieldInfo* ComponentType::field(const std::string& fieldName) const {
     for (auto& f : fields)
         if (f.name == fieldName) return &f;

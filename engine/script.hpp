@@ -34,7 +34,6 @@ public:
     bool hasBindings() const { return !bindings_.empty(); }
     int bindingCount() const { return static_cast<int>(bindings_.size()); }
     void AddListener(SceneObject* target, std::string method, Value arg = {});
-    void RemoveAllListeners() { bindings_.clear(); }
     const std::vector<Binding>& bindings() const { return bindings_; }
     std::vector<Binding>& bindings() { return bindings_; }
 

@@ -765,6 +765,19 @@ void Tweener::addAlphaAccess(AlphaAccess access) {
     if (access.get && access.set) impl_->alphaAccess.push_back(std::move(access));
 }
 
+std::optional<float> Tweener::alpha(const SceneObject& target) const {
+    const int i = impl_->findAlphaAccess(target);
+    if (i < 0) return std::nullopt;
+    float a = 0.0f;
+    impl_->alphaAccess[static_cast<std::size_t>(i)].get(target, a);
+    return a;
+}
+
+void Tweener::setAlpha(SceneObject& target, float alpha) const {
+    const int i = impl_->findAlphaAccess(target);
+    if (i >= 0) impl_->alphaAccess[static_cast<std::size_t>(i)].set(target, alpha);
+}
+
 void Tweener::crossFade(const Tracked& owner, float from, float to, float seconds, std::function<void(float)> apply) {
     impl_->crossFade(owner, from, to, seconds, std::move(apply));
 }

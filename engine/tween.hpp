@@ -211,6 +211,10 @@ public:
         std::function<void(SceneObject&, float alpha)> set;
     };
     void addAlphaAccess(AlphaAccess access);
+    // The alpha a fade-from of the object reaches, through the same accessors: empty when
+    // nothing serves the object.
+    std::optional<float> alpha(const SceneObject& target) const;
+    void setAlpha(SceneObject& target, float alpha) const;
 
     // A linear cross-fade in real time (it runs on at time scale 0 and while objects are
     // inactive): calls `apply(from)` at once, then `apply(value)` on every update until

@@ -21,6 +21,5 @@ struct Color {
 using Value = std::variant<std::monostate, int, float, bool, std::string, Ref<SceneObject>>;
 enum class ArgKind { None, Int, Float, Bool, String, Object };
 inline ArgKind kindOf(const Value& v) { return static_cast<ArgKind>(v.index()); }
-const char* argKindName(ArgKind k);
 
 }  // namespace eng
