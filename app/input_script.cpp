@@ -190,7 +190,7 @@ std::optional<glm::vec2> InputPlayer::screenPoint(eng::Engine& engine, const Inp
     eng::SceneObject* o = eng::findByPath(engine, e.at.path);
     if (!o) return std::nullopt;
     // A UI element is aimed at the middle of its rectangle, anything else at its position.
-    const auto* rect = o->get<eng::RectTransform>();
+    const auto* rect = o->get<eng::UiFrame>();
     return glm::vec2(engine.input().worldToScreen(rect ? rect->worldCenter() : o->position()));
 }
 
@@ -228,7 +228,7 @@ void InputPlayer::apply(eng::Engine& engine, const InputEvent& e) {
     std::string line = what + " at " + describe(e.at) + (e.at.kind == InputPoint::Kind::Screen ? "" : at);
     // Say so when something else lies on top of the element aimed at.
     if (e.action == InputEvent::Action::Click) {
-        const eng::SceneObject* hit = engine.ui().raycast(position_);
+        const eng::SceneObject* hit = engine.ui().hitTest(position_);
         const eng::SceneObject* aimed = eng::findByPath(engine, e.at.path);
         bool onAimed = false;
         for (const eng::SceneObject* o = hit; o && !onAimed; o = o->parent()) onAimed = o == aimed;

@@ -93,8 +93,8 @@ int main(int argc, char** argv) {
 
     if (!eng::isValidSceneName(options.scene)) return fail(kExitSceneFailed, "\"" + options.scene + "\" is not a scene name");
     if (!engine.hasScene(options.scene))
-        return fail(kExitSceneFailed, "no scene \"" + options.scene + "\" (looked for " +
-                                          (options.scenesDir / (options.scene + ".json")).generic_string() + ")");
+        return fail(kExitSceneFailed, "no scene \"" + options.scene + "\" (looked for " + options.scene +
+                                          ".json below " + options.scenesDir.generic_string() + ")");
     if (!engine.loadSceneNow(options.scene))
         return fail(kExitSceneFailed, "scene \"" + options.scene + "\" failed to load (see the errors above)");
 

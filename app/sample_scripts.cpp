@@ -30,7 +30,7 @@ void SampleDirector::describe(eng::Describe<SampleDirector>& d) {
 }
 
 void SampleDirector::OnStart() {
-    eng::Debug::Log("Sample: started in scene \"" + eng::Scenes::activeSceneName() + "\"");
+    eng::log("Sample: started in scene \"" + eng::activeSceneName() + "\"");
     if (eng::SceneObject* m = mover.get()) {
         eng::TweenSpec spec;
         spec.position = moveTo;
@@ -39,45 +39,45 @@ void SampleDirector::OnStart() {
         spec.onComplete = "TweenDone";
         spec.onCompleteTarget = &object();
         engine().tweener().moveTo(*m, spec);
-        eng::Debug::Log("Tween: moving \"" + m->name + "\" for " + seconds(moveTime));
+        eng::log("Tween: moving \"" + m->name + "\" for " + seconds(moveTime));
     }
-    Invoke("Hello", callDelay);
+    callLater("Hello", callDelay);
     StartRoutine("Countdown");
 }
 
 void SampleDirector::OnFrame() {
     if (engine().input().backKeyWentDown()) {
-        eng::Debug::Log("Back key: quitting");
+        eng::log("Back key: quitting");
         engine().quit();
     }
 }
 
-void SampleDirector::Hello() { eng::Debug::Log("Delayed call: Hello at " + seconds(eng::Time::time())); }
+void SampleDirector::Hello() { eng::log("Delayed call: Hello at " + seconds(eng::clock::time())); }
 
 void SampleDirector::TweenDone() {
-    eng::Debug::Log("Tween: \"" + mover->name + "\" arrived at " + seconds(eng::Time::time()));
+    eng::log("Tween: \"" + mover->name + "\" arrived at " + seconds(eng::clock::time()));
 }
 
 void SampleDirector::ButtonClicked() {
-    eng::Debug::Log("Button: clicked at " + seconds(eng::Time::time()));
-    if (auto* audio = object().get<eng::AudioSource>()) audio->Play();
+    eng::log("Button: clicked at " + seconds(eng::clock::time()));
+    if (auto* audio = object().get<eng::SoundSource>()) audio->play();
 }
 
 eng::TimedRoutine SampleDirector::Countdown() {
     for (int i = 1; i <= ticks; ++i) {
         co_await eng::Wait(tickSeconds);
-        eng::Debug::Log("Routine: Countdown " + std::to_string(i) + "/" + std::to_string(ticks) + " at " +
-                        seconds(eng::Time::time()));
+        eng::log("Routine: Countdown " + std::to_string(i) + "/" + std::to_string(ticks) + " at " +
+                        seconds(eng::clock::time()));
     }
 }
 
 void SampleContactLog::OnTriggerEnter(eng::SceneObject& other) {
-    eng::Debug::Log("Trigger contact: \"" + other.name + "\" entered \"" + object().name + "\"");
-    if (auto* audio = object().get<eng::AudioSource>()) audio->Play();
+    eng::log("Trigger contact: \"" + other.name + "\" entered \"" + object().name + "\"");
+    if (auto* audio = object().get<eng::SoundSource>()) audio->play();
 }
 
 void SampleContactLog::OnTriggerExit(eng::SceneObject& other) {
-    eng::Debug::Log("Trigger contact: \"" + other.name + "\" left \"" + object().name + "\"");
+    eng::log("Trigger contact: \"" + other.name + "\" left \"" + object().name + "\"");
 }
 
 void registerSampleScripts() {

@@ -10,7 +10,7 @@ class Spinner : public eng::SceneScript {
     ENGINE_COMPONENT(Spinner)
 public:
     float angle = 0.0f;
-    void OnFrame() override { angle += 90.0f * eng::Time::deltaTime(); }
+    void OnFrame() override { angle += 90.0f * eng::clock::delta(); }
 };
 
 class Waiter : public eng::SceneScript {

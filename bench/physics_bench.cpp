@@ -34,12 +34,12 @@ void build(eng::Engine& e, Scene& s, int total, int moving) {
     for (int i = 0; i < still; ++i) {
         eng::SceneObject& o = e.createObject("Item", trays[static_cast<std::size_t>(i % 10)]);
         o.setLocalPosition({static_cast<float>(i / 10) * 0.8f, static_cast<float>(i % 4) * 0.8f, 0.0f});
-        if (i % 3 == 0) o.add<eng::CircleCollider2D>().radius = 0.3f;
-        else o.add<eng::BoxCollider2D>().size = {0.5f, 0.5f};
+        if (i % 3 == 0) o.add<eng::ColliderCircle>().radius = 0.3f;
+        else o.add<eng::ColliderBox>().size = {0.5f, 0.5f};
     }
     for (int i = 0; i < moving; ++i) {
         eng::SceneObject& o = e.createObject("Tool");
-        o.add<eng::BoxCollider2D>().size = {0.6f, 0.6f};
+        o.add<eng::ColliderBox>().size = {0.6f, 0.6f};
         o.add<ContactCounter>();
         s.movers.push_back(&o);
     }

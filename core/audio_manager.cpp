@@ -49,8 +49,8 @@ void AudioManager::describe(eng::Describe<AudioManager>& d) {
 // The first player lives for the whole game; the copy a later scene brings removes itself
 // before it does anything, so the switches and the current track carry over.
 void AudioManager::OnCreated() {
-    eng::DontDestroyOnLoad(object());
-    if (eng::CountWithTag("Audio") >= 2) eng::Destroy(object());
+    eng::keepAcrossLoads(object());
+    if (eng::countWithTag("Audio") >= 2) eng::destroy(object());
 }
 
 // The switches are never stored: every launch starts with music and sound on.
@@ -76,36 +76,36 @@ void AudioManager::VolumeControl() {
 void AudioManager::ChangeBGM(int n) {
     if (n == curBGMId) return;
     bgmSrc->clip = eng::at(BGMClips, n);
-    bgmSrc->Play();
+    bgmSrc->play();
     curBGMId = n;
 }
 
-void AudioManager::PauseBGM() { bgmSrc->Pause(); }
+void AudioManager::PauseBGM() { bgmSrc->pause(); }
 
-void AudioManager::PlayBGM() { bgmSrc->Play(); }
+void AudioManager::PlayBGM() { bgmSrc->play(); }
 
 void AudioManager::PlayBtnClickSnd(int n) {
-    eng::Debug::Log("Btn Click");
-    btnClickSrc->PlayOneShot(eng::at(clips, n));
+    eng::log("Btn Click");
+    btnClickSrc->playOnce(eng::at(clips, n));
 }
 
-void AudioManager::PlayAtOnce(int n) { specialSrc1->PlayOneShot(eng::at(clips, n)); }
+void AudioManager::PlayAtOnce(int n) { specialSrc1->playOnce(eng::at(clips, n)); }
 
-void AudioManager::PlayAtOnce1(int n) { specialSrc2->PlayOneShot(eng::at(clips, n)); }
+void AudioManager::PlayAtOnce1(int n) { specialSrc2->playOnce(eng::at(clips, n)); }
 
 void AudioManager::PlayParticle1Snd(int n) {
     particleSrc1->clip = eng::at(particleClips, n);
-    particleSrc1->Play();
+    particleSrc1->play();
 }
 
 void AudioManager::PlayParticle2Snd(int n) {
     particleSrc2->clip = eng::at(particleClips, n);
-    particleSrc2->Play();
+    particleSrc2->play();
 }
 
 void AudioManager::StopSounds() {
     for (auto* src : {&btnClickSrc, &levelFinishSrc, &particleSrc1, &particleSrc2, &specialSrc1, &specialSrc2})
-        (*src)->Stop();
+        (*src)->stop();
 }
 
 bool AudioManager::BGMControl(int n) {

@@ -15,24 +15,24 @@ namespace game {
 class AudioManager : public eng::SceneScript {
     ENGINE_COMPONENT(AudioManager)
 public:
-    eng::Ref<eng::AudioSource> bgmSrc;
-    eng::Ref<eng::AudioSource> btnClickSrc;  // also carries the numbered click one-shots
-    eng::Ref<eng::AudioSource> settingClickSrc;
-    eng::Ref<eng::AudioSource> revealSrc;
-    eng::Ref<eng::AudioSource> dropSrc;
-    eng::Ref<eng::AudioSource> fireSrc;
-    eng::Ref<eng::AudioSource> levelFinishSrc;
-    eng::Ref<eng::AudioSource> particleSrc1;
-    eng::Ref<eng::AudioSource> particleSrc2;
-    eng::Ref<eng::AudioSource> specialSrc1;
-    eng::Ref<eng::AudioSource> specialSrc2;
-    eng::Ref<eng::AudioSource> starSrc;
-    eng::Ref<eng::AudioSource> burstSrc;
-    eng::Ref<eng::AudioSource> jumpSrc;
-    eng::Ref<eng::AudioSource> slideSrc;
-    std::vector<const eng::AudioClip*> BGMClips;       // by music id
-    std::vector<const eng::AudioClip*> clips;          // one-shots by number
-    std::vector<const eng::AudioClip*> particleClips;  // particle sounds by number
+    eng::Ref<eng::SoundSource> bgmSrc;
+    eng::Ref<eng::SoundSource> btnClickSrc;  // also carries the numbered click one-shots
+    eng::Ref<eng::SoundSource> settingClickSrc;
+    eng::Ref<eng::SoundSource> revealSrc;
+    eng::Ref<eng::SoundSource> dropSrc;
+    eng::Ref<eng::SoundSource> fireSrc;
+    eng::Ref<eng::SoundSource> levelFinishSrc;
+    eng::Ref<eng::SoundSource> particleSrc1;
+    eng::Ref<eng::SoundSource> particleSrc2;
+    eng::Ref<eng::SoundSource> specialSrc1;
+    eng::Ref<eng::SoundSource> specialSrc2;
+    eng::Ref<eng::SoundSource> starSrc;
+    eng::Ref<eng::SoundSource> burstSrc;
+    eng::Ref<eng::SoundSource> jumpSrc;
+    eng::Ref<eng::SoundSource> slideSrc;
+    std::vector<const eng::SoundClip*> BGMClips;       // by music id
+    std::vector<const eng::SoundClip*> clips;          // one-shots by number
+    std::vector<const eng::SoundClip*> particleClips;  // particle sounds by number
     int curBGMId = 0;  // the track on bgmSrc; the authored value counts as current at start
     float BGMvolume = 1.0f;
     float soundVolume = 1.0f;

@@ -29,25 +29,25 @@ eng::SceneObject& makeCopy(eng::SceneObject& original, glm::vec3 position, eng::
 }
 
 void checkSizable(eng::SceneObject& o, const eng::Sprite* spr) {
-    need<eng::Image>(o);
-    need<eng::RectTransform>(o);
+    need<eng::UiImage>(o);
+    need<eng::UiFrame>(o);
     detail::needSprite(spr);
 }
 
 // The layout's buttons with their layout rectangles; throws before anything is changed when
 // the layout has no button, more than it can measure, or a button without a rectangle.
-std::vector<eng::RectTransform*> layoutButtons() {
+std::vector<eng::UiFrame*> layoutButtons() {
     const auto& btns = CommonManager::Btns;
     if (btns.empty() || btns.size() > CommonManager::pos.size())
         throw eng::ScriptError("prop-button layout: " + std::to_string(btns.size()) + " buttons (1 to " +
                                std::to_string(CommonManager::pos.size()) + " can be laid out)");
-    std::vector<eng::RectTransform*> rects;
+    std::vector<eng::UiFrame*> rects;
     rects.reserve(btns.size());
-    for (const auto& b : btns) rects.push_back(&need<eng::RectTransform>(*ObjArg(b)));
+    for (const auto& b : btns) rects.push_back(&need<eng::UiFrame>(*ObjArg(b)));
     return rects;
 }
 
-float panelHeight() { return need<eng::RectTransform>(*ObjArg(CommonManager::panel3)).rect().height; }
+float panelHeight() { return need<eng::UiFrame>(*ObjArg(CommonManager::panel3)).rect().height; }
 
 }  // namespace
 
@@ -64,7 +64,7 @@ void CommonManager::AddLevels(const std::string& levelName, int levelCount) {
     const std::string str =
         prefs.GetString(levelName, "") + std::string(static_cast<std::size_t>(std::max(levelCount, 0)), '0');
     prefs.SetString(levelName, str);
-    eng::Debug::Log("Add Level str " + str);
+    eng::log("Add Level str " + str);
 }
 
 void CommonManager::AddCoins(int n) { addToCoins(n); }
@@ -75,9 +75,9 @@ std::vector<int>& CommonManager::GenerateRandArray1(std::vector<int>& ary, int m
     return detail::fillRandomOrder(ary, maxN, "GenerateRandArray1");
 }
 
-eng::Animator* CommonManager::EyeControl(eng::Animator* ac, const std::string& stateName) {
-    if (!ac) eng::throwNullReference("Animator");
-    if (ac->currentStateName() != stateName) ac->Play(stateName);
+eng::StateAnimator* CommonManager::EyeControl(eng::StateAnimator* ac, const std::string& stateName) {
+    if (!ac) eng::throwNullReference("StateAnimator");
+    if (ac->currentStateName() != stateName) ac->play(stateName);
     return ac;
 }
 
@@ -90,8 +90,8 @@ eng::SceneObject* CommonManager::SetSprite(ObjArg obj, const eng::Sprite* spr, f
 
 eng::SceneObject* CommonManager::SetSpriteG(ObjArg obj, const eng::Sprite* spr, ObjArg, ObjArg, const ObjArray&) {
     eng::SceneObject& o = *obj;
-    auto& image = need<eng::Image>(o);
-    auto& rect = need<eng::RectTransform>(o);
+    auto& image = need<eng::UiImage>(o);
+    auto& rect = need<eng::UiFrame>(o);
     const eng::Sprite& sprite = detail::needSprite(spr);
     const glm::vec2 bounds = sprite.boundsSize();
     image.sprite = &sprite;
@@ -105,7 +105,7 @@ eng::SceneObject* CommonManager::CreateSceneObject(ObjArg obj, const eng::Sprite
     eng::SceneObject& parent = *parentObj;
     checkSizable(original, spr);
     eng::SceneObject& copy = makeCopy(original, position, parent);
-    copy.SetActive(true);
+    copy.setActive(true);
     return SetSprite(copy, spr, ratio);
 }
 
@@ -120,14 +120,14 @@ eng::SceneObject* CommonManager::CreateSceneObject(ObjArg obj, const eng::Sprite
     data.myID = itemID;
     data.myGroup = groupID;
     copy.name = std::to_string(itemID);
-    copy.SetActive(true);
+    copy.setActive(true);
     return SetSprite(copy, spr, ratio);
 }
 
 eng::SceneObject* CommonManager::CreateSceneObject(ObjArg obj, glm::vec3 position, ObjArg parentObj, float) {
     eng::SceneObject& original = *obj;
     eng::SceneObject& copy = makeCopy(original, position, *parentObj);
-    copy.SetActive(true);
+    copy.setActive(true);
     return &copy;
 }
 
@@ -156,8 +156,8 @@ ObjArray CommonManager::GenerateMoney(int totalValue, ObjArg runTimeObj, const s
     made.reserve(pieces.size());
     for (const std::size_t i : pieces) {
         const glm::vec3 p = parent.position();
-        const int dx = eng::Random::Range(-1, 1);
-        const int dy = eng::Random::Range(-1, 1);
+        const int dx = eng::random::range(-1, 1);
+        const int dy = eng::random::range(-1, 1);
         made.emplace_back(CreateSceneObject(original, moneySprs[i],
                                             {p.x + static_cast<float>(dx), p.y + static_cast<float>(dy), p.z}, parent,
                                             moneyVal[i], spriteRatio, static_cast<int>(i)));
@@ -168,7 +168,7 @@ ObjArray CommonManager::GenerateMoney(int totalValue, ObjArg runTimeObj, const s
 // ---- Prop-button layout ----------------------------------------------------------------------------
 
 void CommonManager::checkHeight() {
-    const std::vector<eng::RectTransform*> rects = layoutButtons();
+    const std::vector<eng::UiFrame*> rects = layoutButtons();
     static_cast<void>(*ObjArg(resize));  // checked before anything is measured or narrowed
     const float room = panelHeight() - kPanelRoom;
     const auto n = static_cast<float>(rects.size());
@@ -192,7 +192,7 @@ void CommonManager::checkHeight() {
             }
         }
         if (!narrowed) {
-            eng::Debug::Log("Prop panel \"" + panel3->name + "\" is too short for its " + std::to_string(rects.size()) +
+            eng::log("Prop panel \"" + panel3->name + "\" is too short for its " + std::to_string(rects.size()) +
                             " buttons; they are left as they are");
             return;
         }
@@ -201,7 +201,7 @@ void CommonManager::checkHeight() {
 }
 
 eng::SceneObject* CommonManager::resizeButtons(ObjArg obj, eng::UiRect rect) {
-    auto& layout = need<eng::RectTransform>(*obj);
+    auto& layout = need<eng::UiFrame>(*obj);
     // A zero-width button has nothing left to narrow; a flat one narrows and stays flat.
     if (!(rect.width > 0.0f)) return obj.get();
     const float w = std::max(rect.width - 1.0f, 0.0f);
@@ -211,7 +211,7 @@ eng::SceneObject* CommonManager::resizeButtons(ObjArg obj, eng::UiRect rect) {
 }
 
 void CommonManager::setPosition() {
-    const std::vector<eng::RectTransform*> rects = layoutButtons();
+    const std::vector<eng::UiFrame*> rects = layoutButtons();
     eng::SceneObject& parent = *ObjArg(resize);
     const float room = panelHeight() - kPanelRoom;
     const std::size_t n = rects.size();

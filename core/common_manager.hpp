@@ -40,7 +40,7 @@ struct CommonManager {
     // As ExtensionMethods::GenerateRandArray, but maxN 0 fills nothing.
     static std::vector<int>& GenerateRandArray1(std::vector<int>& ary, int maxN);
     // Plays stateName unless it is the state playing already.
-    static eng::Animator* EyeControl(eng::Animator* ac, const std::string& stateName);
+    static eng::StateAnimator* EyeControl(eng::StateAnimator* ac, const std::string& stateName);
 
     // ---- Sprites and objects ---------------------------------------------------------------
     // Sprite and size (bounds × ratio); unlike ExtensionMethods::SetSprite the active flag stays.

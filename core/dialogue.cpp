@@ -49,7 +49,7 @@ void Typewritter::describe(eng::Describe<Typewritter>& d) {
 
 void Typewritter::OnStart() {
     // A scene without a settings panel still types; only the sounds need the panel.
-    if (eng::SceneObject* panel = eng::Find("SettingPanel")) settingsMngr = panel->get<SettingsManager>();
+    if (eng::SceneObject* panel = eng::find("SettingPanel")) settingsMngr = panel->get<SettingsManager>();
     if (StartOnPlay) StartTyping();
 }
 
@@ -57,8 +57,8 @@ void Typewritter::StartTyping() {
     // After the last line there is nothing left to type; the scenes offer only NextBtn then.
     if (InfoStep >= static_cast<int>(Dialogues.size())) return;
     if (isConversation) pop->checkCharacter();
-    if (continueBtn->activeSelf()) {
-        continueBtn->SetActive(false);
+    if (continueBtn->isActiveSelf()) {
+        continueBtn->setActive(false);
         settingsMngr->BtnClickSnd();
     }
     if (lipCtrl) lipCtrl->StartAnim();
@@ -66,7 +66,7 @@ void Typewritter::StartTyping() {
     istyping = true;
     timeElapsed = 0.0f;
     // The period is fixed for the line; at time scale 0 it is 0, which repeats once per frame.
-    InvokeRepeating("typeSound", 0.0f, 10.0f * eng::Time::deltaTime());
+    callRepeating("typeSound", 0.0f, 10.0f * eng::clock::delta());
 }
 
 void Typewritter::typeSound() {
@@ -75,7 +75,7 @@ void Typewritter::typeSound() {
 
 void Typewritter::OnFrame() {
     if (!istyping) return;
-    timeElapsed += eng::Time::deltaTime();
+    timeElapsed += eng::clock::delta();
     // Words due so far; bounded by the line's length so that a long wait cannot overflow.
     const double due = std::floor(static_cast<double>(timeElapsed) * static_cast<double>(wordsPerSecond));
     const double most = static_cast<double>(fullText.size()) + 1.0;
@@ -90,7 +90,7 @@ void Typewritter::OnFrame() {
     }
     textShownOnScreen = fullText;
     InfoTxt->text = textShownOnScreen;
-    CancelInvoke("typeSound");
+    cancelCalls("typeSound");
     endLine();
 }
 
@@ -98,8 +98,8 @@ void Typewritter::endLine() {
     istyping = false;
     ++InfoStep;
     if (lipCtrl) lipCtrl->StopAnimation();
-    if (InfoStep < static_cast<int>(Dialogues.size())) continueBtn->SetActive(true);
-    else NextBtn->SetActive(true);
+    if (InfoStep < static_cast<int>(Dialogues.size())) continueBtn->setActive(true);
+    else NextBtn->setActive(true);
 }
 
 // ---- DreamControl ---------------------------------------------------------------------------
@@ -108,7 +108,7 @@ void DreamControl::OnStart() {
     randAry.assign(words.size(), 0);
     ExtensionMethods::GenerateRandArray(randAry, static_cast<int>(words.size()));
     dreamScale = dream->localScale().x;
-    dream->SetActive(false);
+    dream->setActive(false);
 }
 
 void DreamControl::OnDisabled() { engine().tweener().stop(*dream); }
@@ -117,14 +117,14 @@ void DreamControl::ShowDream() {
     dreamTxt->text = eng::at(words, eng::at(randAry, count));
     engine().tweener().stop(*dream);
     if (!poses.empty()) {
-        eng::SceneObject& place = *eng::at(poses, eng::Random::Range(0, static_cast<int>(poses.size())));
+        eng::SceneObject& place = *eng::at(poses, eng::random::range(0, static_cast<int>(poses.size())));
         ExtensionMethods::SetPosition(*dream, place);
         ExtensionMethods::SetRotation(*dream, place);
     }
     ExtensionMethods::SetScale(*dream, dreamScale);
     ExtensionMethods::DreamShow(*dream);
     count = (count + 1) % static_cast<int>(words.size());
-    Invoke("HideDream", 1.4f);
+    callLater("HideDream", 1.4f);
 }
 
 void DreamControl::HideDream() { ExtensionMethods::DreamHide(*dream); }

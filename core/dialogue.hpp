@@ -41,7 +41,7 @@ class Typewritter : public eng::SceneScript {
 public:
     eng::Ref<Popupchange> pop;
     float wordsPerSecond = 2.0f;
-    eng::Ref<eng::Text> InfoTxt;
+    eng::Ref<eng::UiText> InfoTxt;
     std::vector<std::string> Dialogues;
     int TypeSoundIndex = 0;
     eng::Ref<LipControl> lipCtrl;
@@ -76,7 +76,7 @@ class DreamControl : public eng::SceneScript {
     ENGINE_COMPONENT(DreamControl)
 public:
     eng::Ref<eng::SceneObject> dream;
-    eng::Ref<eng::Text> dreamTxt;
+    eng::Ref<eng::UiText> dreamTxt;
     std::vector<std::string> words;
     std::vector<eng::Ref<eng::SceneObject>> poses;
 

@@ -21,8 +21,8 @@ const eng::Sprite& needSprite(const eng::Sprite* spr) {
 }
 
 void sizeToSprite(eng::SceneObject& o, const eng::Sprite* spr, float ratio) {
-    auto& image = need<eng::Image>(o);
-    auto& rect = need<eng::RectTransform>(o);
+    auto& image = need<eng::UiImage>(o);
+    auto& rect = need<eng::UiFrame>(o);
     const eng::Sprite& sprite = needSprite(spr);
     image.sprite = &sprite;
     rect.size = sprite.boundsSize() * ratio;
@@ -40,7 +40,7 @@ eng::UiGroup& groupOrNew(eng::SceneObject& o) {
 // Slot i := an element drawn from what is left of the pool, for the first `count` slots.
 void drawInto(std::vector<int>& ary, std::vector<int> pool, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
-        const int k = eng::Random::Range(0, static_cast<int>(pool.size()));
+        const int k = eng::random::range(0, static_cast<int>(pool.size()));
         ary[i] = pool[static_cast<std::size_t>(k)];
         pool.erase(pool.begin() + k);
     }
@@ -89,7 +89,7 @@ eng::TweenSpec rotateSpec(glm::vec3 euler, float time) {
 void placeAndMove(ObjArg obj, ObjArg start, bool activate, const eng::TweenSpec& spec) {
     eng::SceneObject& o = *obj;
     const glm::vec3 from = start->position();
-    if (activate) o.SetActive(true);
+    if (activate) o.setActive(true);
     o.setPosition(from);
     tweener(o).moveTo(o, spec);
 }
@@ -98,13 +98,13 @@ void moveHome(ObjArg obj, ObjArg from, const eng::TweenSpec& spec) {
     eng::SceneObject& o = *obj;
     eng::TweenSpec s = spec;
     s.position = from->position();
-    o.SetActive(true);
+    o.setActive(true);
     tweener(o).moveFrom(o, s);
 }
 
 void popUpWith(ObjArg obj, float startScale, const eng::TweenSpec& spec) {
     eng::SceneObject& o = *obj;
-    o.SetActive(true);
+    o.setActive(true);
     o.setLocalScale(glm::vec3(startScale));
     tweener(o).scaleTo(o, spec);
 }
@@ -135,7 +135,7 @@ std::vector<bool>& ExtensionMethods::CheckLevels(std::vector<bool>& obj, const s
 void ExtensionMethods::EnableDrag(ObjArg obj, bool mode) {
     auto& g = groupOrNew(*obj);
     g.interactable = mode;
-    g.blocksRaycasts = mode;
+    g.takesPointer = mode;
 }
 
 void ExtensionMethods::EnableDrag(const ObjArray& obj, bool mode) {
@@ -146,8 +146,8 @@ void ExtensionMethods::VisibleObj(ObjArg obj, bool mode) {
     auto& g = groupOrNew(*obj);
     g.alpha = mode ? 1.0f : 0.0f;
     g.interactable = mode;
-    g.blocksRaycasts = mode;
-    g.ignoreParentGroups = mode;
+    g.takesPointer = mode;
+    g.ignoreOuterGroups = mode;
 }
 
 void ExtensionMethods::VisibleObj(const ObjArray& obj, bool mode) {
@@ -155,7 +155,7 @@ void ExtensionMethods::VisibleObj(const ObjArray& obj, bool mode) {
         auto& g = groupOrNew(*ObjArg(o));
         g.alpha = mode ? 1.0f : 0.0f;
         g.interactable = mode;
-        g.blocksRaycasts = mode;
+        g.takesPointer = mode;
     }
 }
 
@@ -175,7 +175,7 @@ void ExtensionMethods::setAlpha(const ObjArray& obj, float alpha) {
 
 void ExtensionMethods::Active(const ObjArray& obj, bool mode) {
     for (const auto& o : obj)
-        if (eng::SceneObject* p = o.get()) p->SetActive(mode);
+        if (eng::SceneObject* p = o.get()) p->setActive(mode);
 }
 
 void ExtensionMethods::Active(ObjArg, bool) {}
@@ -188,7 +188,7 @@ void ExtensionMethods::SetPositionAndVisible(ObjArg obj, ObjArg targetObj, bool 
     eng::SceneObject& o = *obj;
     eng::SceneObject& target = *targetObj;
     o.setPosition(target.position());
-    o.SetActive(visible);
+    o.setActive(visible);
     EnableDrag(target, true);
 }
 
@@ -196,8 +196,8 @@ void ExtensionMethods::HAdHideAndSetDefaultPos(ObjArg obj) { HAdHideAndSetPos(ob
 
 void ExtensionMethods::HAdHideAndSetPos(ObjArg obj, glm::vec2 pos) {
     eng::SceneObject& o = *obj;
-    need<eng::RectTransform>(o).setAnchoredPosition(pos);
-    o.SetActive(false);
+    need<eng::UiFrame>(o).setOffset(pos);
+    o.setActive(false);
 }
 
 // ---- Transforms ----------------------------------------------------------------------------
@@ -241,8 +241,8 @@ void ExtensionMethods::SetRotation(ObjArg obj, float rotValueX, float rotValueY,
 void ExtensionMethods::SetRotation(ObjArg obj, ObjArg targetObj) { obj->setRotation(targetObj->rotation()); }
 
 void ExtensionMethods::SetPivot(ObjArg obj, ObjArg targetObj) {
-    auto& rect = need<eng::RectTransform>(*obj);
-    rect.pivot = need<eng::RectTransform>(*targetObj).pivot;
+    auto& rect = need<eng::UiFrame>(*obj);
+    rect.pivot = need<eng::UiFrame>(*targetObj).pivot;
 }
 
 int ExtensionMethods::Length(ObjArg obj) { return obj->childCount(); }
@@ -262,7 +262,7 @@ void ExtensionMethods::getObjectsFromGroup(ObjArg obj, ObjArray& objArr) { getOb
 eng::SceneObject* ExtensionMethods::SetSprite(ObjArg obj, const eng::Sprite* spr, float ratio, bool visible) {
     eng::SceneObject& o = *obj;
     detail::sizeToSprite(o, spr, ratio);
-    o.SetActive(visible);
+    o.setActive(visible);
     return &o;
 }
 
@@ -276,20 +276,20 @@ eng::SceneObject* ExtensionMethods::ChangSprite(ObjArg obj, const eng::Sprite* s
     return obj.get();
 }
 
-const eng::Sprite* ExtensionMethods::GetSprite(ObjArg obj) { return need<eng::Image>(*obj).sprite; }
-void ExtensionMethods::SetColor(ObjArg obj, eng::Color targetColor) { need<eng::Image>(*obj).color = targetColor; }
-eng::Color ExtensionMethods::GetColor(ObjArg obj) { return need<eng::Image>(*obj).color; }
-void ExtensionMethods::SetRenderAlpha(ObjArg obj, float value) { need<eng::Image>(*obj).renderAlpha = value; }
+const eng::Sprite* ExtensionMethods::GetSprite(ObjArg obj) { return need<eng::UiImage>(*obj).sprite; }
+void ExtensionMethods::SetColor(ObjArg obj, eng::Color targetColor) { need<eng::UiImage>(*obj).color = targetColor; }
+eng::Color ExtensionMethods::GetColor(ObjArg obj) { return need<eng::UiImage>(*obj).color; }
+void ExtensionMethods::SetRenderAlpha(ObjArg obj, float value) { need<eng::UiImage>(*obj).renderAlpha = value; }
 
 void ExtensionMethods::FadeTo(ObjArg obj, float startVal, float endVal, float time) {
     eng::SceneObject& o = *obj;
-    auto& image = need<eng::Image>(o);
-    o.SetActive(true);
+    auto& image = need<eng::UiImage>(o);
+    o.setActive(true);
     image.renderAlpha = startVal;
     // Real time, so a paused game (time scale 0) still finishes its fades.
-    eng::Ref<eng::Image> ref(&image);
+    eng::Ref<eng::UiImage> ref(&image);
     o.engine().tweener().crossFade(image, startVal, endVal, time, [ref](float v) {
-        if (eng::Image* img = ref.get()) img->renderAlpha = v;
+        if (eng::UiImage* img = ref.get()) img->renderAlpha = v;
     });
 }
 
@@ -297,9 +297,9 @@ void ExtensionMethods::FadeTo(const ObjArray& obj, float startVal, float endVal,
     for (const auto& o : obj) FadeTo(o, startVal, endVal, time);
 }
 
-void ExtensionMethods::FillValue(ObjArg obj, float fillValue) { need<eng::Image>(*obj).setFillAmount(fillValue); }
+void ExtensionMethods::FillValue(ObjArg obj, float fillValue) { need<eng::UiImage>(*obj).setFill(fillValue); }
 void ExtensionMethods::SetFill(ObjArg obj, float fillValue) { FillValue(obj, fillValue); }
-float ExtensionMethods::GetFill(ObjArg obj) { return need<eng::Image>(*obj).fillAmount(); }
+float ExtensionMethods::GetFill(ObjArg obj) { return need<eng::UiImage>(*obj).fill(); }
 
 // ---- Move tweens ----------------------------------------------------------------------------
 
@@ -423,7 +423,7 @@ void ExtensionMethods::scaleToLoop(ObjArg obj, float x, float y, float z, float 
 
 void ExtensionMethods::DreamShow(ObjArg obj) {
     eng::SceneObject& o = *obj;
-    o.SetActive(true);
+    o.setActive(true);
     const float s = o.localScale().x;
     o.setLocalScale(glm::vec3(0.0f));
     tweener(o).scaleTo(o, scaleSpec(glm::vec3(s), 1.0f, eng::Ease::easeOutBack));
@@ -431,7 +431,7 @@ void ExtensionMethods::DreamShow(ObjArg obj) {
 
 void ExtensionMethods::DreamHide(ObjArg obj) {
     eng::SceneObject& o = *obj;
-    o.SetActive(true);
+    o.setActive(true);
     tweener(o).scaleTo(o, scaleSpec(glm::vec3(0.0f), 1.0f, eng::Ease::easeInBack));
 }
 
@@ -481,7 +481,7 @@ void ExtensionMethods::ValueUpdate(ObjArg obj, float fromValue, float toValue, f
 void ExtensionMethods::HideHand(ObjArg obj) {
     eng::SceneObject& o = *obj;
     tweener(o).stop(o);
-    o.SetActive(false);
+    o.setActive(false);
 }
 
 // ---- Pointer, geometry and names --------------------------------------------------------------------
@@ -544,13 +544,13 @@ float ExtensionMethods::SetRange(ObjArg, float Value, float orgStartLimit, float
 
 void ExtensionMethods::Play(ObjArg obj, const std::string& StateName, bool Visible) {
     eng::SceneObject& o = *obj;
-    auto& animator = need<eng::Animator>(o);
-    o.SetActive(Visible);
+    auto& animator = need<eng::StateAnimator>(o);
+    o.setActive(Visible);
     animator.setEnabled(true);
-    animator.Play(StateName, 0, 0.0f);
+    animator.play(StateName, 0, 0.0f);
 }
 
-void ExtensionMethods::EnableAnimation(ObjArg obj, bool mode) { need<eng::Animator>(*obj).setEnabled(mode); }
+void ExtensionMethods::EnableAnimation(ObjArg obj, bool mode) { need<eng::StateAnimator>(*obj).setEnabled(mode); }
 
 void ExtensionMethods::EnableAnimation(const ObjArray& obj, bool mode) {
     for (const auto& o : obj) EnableAnimation(o, mode);
@@ -560,9 +560,9 @@ void ExtensionMethods::PlayRewardParticle(ObjArg obj) {
     eng::SceneObject& o = *obj;
     eng::SceneObject* reward = o.engine().find("Reward Particle");
     if (!reward) throw eng::ScriptError("PlayRewardParticle: no object named \"Reward Particle\"");
-    auto& particles = need<eng::ParticleSystem>(*reward);
+    auto& particles = need<eng::ParticleEmitter>(*reward);
     SetPosition(*reward, o);
-    particles.Play();
+    particles.play();
 }
 
 }  // namespace game

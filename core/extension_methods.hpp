@@ -212,7 +212,7 @@ T& need(eng::SceneObject& o) {
     throw eng::ScriptError("\"" + o.name + "\" has no " + T::staticType().name);
 }
 const eng::Sprite& needSprite(const eng::Sprite* spr);
-// Image sprite := spr, layout size := spr's bounds × ratio; checks everything first.
+// UiImage sprite := spr, layout size := spr's bounds × ratio; checks everything first.
 void sizeToSprite(eng::SceneObject& o, const eng::Sprite* spr, float ratio);
 // The first `count` slots := a random order of 0..count-1, one draw per slot; a negative
 // count changes nothing, a count above the length throws before anything is drawn.

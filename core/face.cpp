@@ -63,8 +63,8 @@ void EyeBlinkControl::describe(eng::Describe<EyeBlinkControl>& d) {
 }
 
 void EyeBlinkControl::OnStart() {
-    myImg = object().get<eng::Image>();
-    mySpr = object().get<eng::SpriteRenderer>();
+    myImg = object().get<eng::UiImage>();
+    mySpr = object().get<eng::SpriteView>();
     int set = myId;
     if (isEyeChange) set = myId = eng::prefs().GetInt("Grade", 0);
     InitEyeSetup(set);
@@ -119,7 +119,7 @@ void EyeBlinkControl::hideOverlay() {
 }
 
 void EyeBlinkControl::scheduleBlink() {
-    StartRoutine(&EyeBlinkControl::StartEyeBlink, eng::Random::Range(2.0f, 3.0f));
+    StartRoutine(&EyeBlinkControl::StartEyeBlink, eng::random::range(2.0f, 3.0f));
 }
 
 eng::TimedRoutine EyeBlinkControl::StartEyeBlink(float delay) {
@@ -154,12 +154,12 @@ eng::TimedRoutine EyeBlinkControl::EyeOpenAnim() {
 void EyeClose::OnStart() { StartRoutine("CloseEye"); }
 
 eng::TimedRoutine EyeClose::CloseEye() {
-    co_await eng::Wait(eng::Random::Range(1.7f, 2.0f));
-    closeEye->SetActive(true);
-    if (EyeLashes) EyeLashes->SetActive(false);
+    co_await eng::Wait(eng::random::range(1.7f, 2.0f));
+    closeEye->setActive(true);
+    if (EyeLashes) EyeLashes->setActive(false);
     co_await eng::Wait(0.4f);
-    closeEye->SetActive(false);
-    if (EyeLashes) EyeLashes->SetActive(true);
+    closeEye->setActive(false);
+    if (EyeLashes) EyeLashes->setActive(true);
     StartRoutine("CloseEye");
 }
 
@@ -175,7 +175,7 @@ void EyeMovement::OnFrame() {
         clickPosition.z = 0.0f;
         const glm::vec3 from = eye.position();
         const glm::vec3 to = clickPosition - from;
-        const float step = 0.5f * eng::Time::deltaTime();
+        const float step = 0.5f * eng::clock::delta();
         const float dist = glm::length(to);
         eye.setPosition(dist <= step ? clickPosition : from + to / dist * step);
     } else {
@@ -204,9 +204,9 @@ void LipControl::describe(eng::Describe<LipControl>& d) {
 }
 
 void LipControl::OnStart() {
-    myImg = object().get<eng::Image>();
+    myImg = object().get<eng::UiImage>();
     InitLipSetup();
-    eng::Debug::Log("LipStart");
+    eng::log("LipStart");
 }
 
 void LipControl::StartAnim() {

@@ -74,8 +74,8 @@ private:
     void hideOverlay();
     void scheduleBlink();
 
-    eng::Ref<eng::Image> myImg;
-    eng::Ref<eng::SpriteRenderer> mySpr;
+    eng::Ref<eng::UiImage> myImg;
+    eng::Ref<eng::SpriteView> mySpr;
 };
 
 // A blink that shows a closed-eye drawing over the open eyes (and hides their lashes).
@@ -129,7 +129,7 @@ public:
 private:
     void showFrame(int index);
 
-    eng::Ref<eng::Image> myImg;
+    eng::Ref<eng::UiImage> myImg;
 };
 
 void registerFaceScripts();

@@ -13,12 +13,12 @@ void Hand::OnStart() {
     Instance = this;
     hand = &object().child(0);
     object().setPosition({-1.5f, 0.0f, 0.0f});
-    hand->SetActive(false);
+    hand->setActive(false);
 }
 
-void Hand::ShowHand() { hand->SetActive(true); }
+void Hand::ShowHand() { hand->setActive(true); }
 
-void Hand::HideHand() { hand->SetActive(false); }
+void Hand::HideHand() { hand->setActive(false); }
 
 void Hand::Reposition(glm::vec3 pos) {
     ShowHand();

@@ -22,7 +22,7 @@ void SwipeControl::OnFrame() {
     const bool alongY = -0.5f < x && x < 0.5f;
     const bool alongX = -0.5f < y && y < 0.5f;
     const auto raise = [](bool wanted, const eng::StepEvent& event) {
-        if (wanted && event.hasBindings()) event.Invoke();
+        if (wanted && event.hasBindings()) event.fire();
     };
     raise(Up && y > 0.0f && alongY, SwipeUp);
     raise(Down && y < 0.0f && alongY, SwipeDown);
@@ -34,8 +34,8 @@ void SwipeControl::OnFrame() {
 
 void CustomButton::OnFrame() { cosinePulse(object(), Pulsate, startScale, speed, pulseScale, canvasGrp, isEnabled); }
 
-void CustomButton::OnPointerClick(const eng::PointerEvent&) {
-    if (OnClick.hasBindings()) OnClick.Invoke();
+void CustomButton::OnUiClick(const eng::PointerEvent&) {
+    if (OnClick.hasBindings()) OnClick.fire();
 }
 
 // ---- OnOff ----------------------------------------------------------------------------------
@@ -56,15 +56,15 @@ eng::TimedRoutine OnOff::HandWait() {
 // ---- FlowerParticle -------------------------------------------------------------------------
 
 void FlowerParticle::OnCreated() {
-    for (const auto& p : FlowerP) p->object().SetActive(false);
-    eng::DontDestroyOnLoad(object());
-    if (eng::CountWithTag("Respawn") >= 2) eng::Destroy(object());
+    for (const auto& p : FlowerP) p->object().setActive(false);
+    eng::keepAcrossLoads(object());
+    if (eng::countWithTag("Respawn") >= 2) eng::destroy(object());
 }
 
 void FlowerParticle::PlayFlowerParticle() {
     for (const auto& p : FlowerP) {
-        p->object().SetActive(true);
-        p->Play();
+        p->object().setActive(true);
+        p->play();
     }
 }
 

@@ -42,7 +42,7 @@ private:
 
 // A UI element that pulses like Pulsate and raises OnClick when tapped; the pulse's
 // condition does not gate the tap.
-class CustomButton : public eng::SceneScript, public eng::PointerClickHandler {
+class CustomButton : public eng::SceneScript, public eng::UiClickHandler {
     ENGINE_COMPONENT(CustomButton)
 public:
     bool Pulsate = true;
@@ -51,7 +51,7 @@ public:
     eng::StepEvent OnClick;
 
     void OnFrame() override;
-    void OnPointerClick(const eng::PointerEvent&) override;
+    void OnUiClick(const eng::PointerEvent&) override;
 
     static void describe(eng::Describe<CustomButton>& d) {
         d.field("Pulsate", &CustomButton::Pulsate)
@@ -86,7 +86,7 @@ public:
 class FlowerParticle : public eng::SceneScript {
     ENGINE_COMPONENT(FlowerParticle)
 public:
-    std::vector<eng::Ref<eng::ParticleSystem>> FlowerP;
+    std::vector<eng::Ref<eng::ParticleEmitter>> FlowerP;
 
     void OnCreated() override;
     void PlayFlowerParticle();

@@ -138,7 +138,7 @@ bool cosinePulse(eng::SceneObject& o, bool on, const glm::vec3& startScale, floa
 }
 
 void Pulsate::OnFrame() {
-    if (cosinePulse(object(), Pulsating, startScale, speed, pulseScale, canvasGrp, isEnabled)) eng::Debug::Log("p");
+    if (cosinePulse(object(), Pulsating, startScale, speed, pulseScale, canvasGrp, isEnabled)) eng::log("p");
 }
 
 void Pulsate::StopPulsate() {
@@ -197,14 +197,14 @@ void HeartBeatAnimationEffect::OnFrame() {
 eng::TimedRoutine HeartBeatAnimationEffect::Beat() {
     co_await eng::Wait(delay);
     for (float t = 0.0f; t <= 1.0f;) {
-        t += eng::Time::deltaTime() * 5.5f * animSpeed;
+        t += eng::clock::delta() * 5.5f * animSpeed;
         const float z = object().localScale().z;
         object().setLocalScale({smoothStep(startScaleX, endScaleX, t), smoothStep(startScaleY, endScaleY, t), z});
         co_await eng::NextFrame();
     }
     if (object().localScale().x >= endScaleX) {
         for (float r = 0.0f; r <= 1.0f;) {
-            r += eng::Time::deltaTime() * 2.0f * animSpeed;
+            r += eng::clock::delta() * 2.0f * animSpeed;
             const float z = object().localScale().z;
             object().setLocalScale({smoothStep(endScaleX, startScaleX, r), smoothStep(endScaleY, startScaleY, r), z});
             co_await eng::NextFrame();

@@ -19,9 +19,9 @@ public:
     glm::vec3 myStartPos{0.0f};                      // its local position when it starts
     // Kept for the scenes that set them; nothing reads them.
     eng::Ref<eng::SceneObject> obj;
-    eng::Ref<eng::Image> myImg;
-    eng::Ref<eng::Animator> myAC;
-    eng::Ref<eng::ParticleSystem> myParticle;
+    eng::Ref<eng::UiImage> myImg;
+    eng::Ref<eng::StateAnimator> myAC;
+    eng::Ref<eng::ParticleEmitter> myParticle;
     int myGroup = 0;
 
     void OnStart() override;

@@ -20,7 +20,7 @@ T& require(const eng::Ref<eng::SceneObject>& o, const char* what) {
 }
 
 void setSprite(const eng::Ref<eng::SceneObject>& button, const eng::Sprite* sprite) {
-    require<eng::Image>(button, "Image").sprite = sprite;
+    require<eng::UiImage>(button, "UiImage").sprite = sprite;
 }
 
 }  // namespace
@@ -78,8 +78,8 @@ void SettingsManager::OnCreated() { Instance = this; }
 
 void SettingsManager::OnStart() {
     Instance = this;
-    if (btnsMask) btnsMask->SetActive(false);
-    Invoke("GetAudioManager", 0.3f);
+    if (btnsMask) btnsMask->setActive(false);
+    callLater("GetAudioManager", 0.3f);
 }
 
 void SettingsManager::OnFrame() {
@@ -96,12 +96,12 @@ AudioManager* SettingsManager::player() const {
 }
 
 // Plays the clip the source holds; a sound still running on it starts over.
-void SettingsManager::play(eng::Ref<eng::AudioSource> AudioManager::*source) {
-    if (AudioManager* p = player()) (p->*source)->Play();
+void SettingsManager::play(eng::Ref<eng::SoundSource> AudioManager::*source) {
+    if (AudioManager* p = player()) (p->*source)->play();
 }
 
 void SettingsManager::GetAudioManager() {
-    eng::SceneObject* found = eng::FindWithTag("Audio");
+    eng::SceneObject* found = eng::findWithTag("Audio");
     if (!found) return;
     audioMngr = found->get<AudioManager>();
     BGMControl(0);
@@ -134,7 +134,7 @@ void SettingsManager::StopSounds() {
     if (AudioManager* p = player()) p->StopSounds();
 }
 void SettingsManager::StopFire() {
-    if (AudioManager* p = player()) p->fireSrc->Stop();
+    if (AudioManager* p = player()) p->fireSrc->stop();
 }
 void SettingsManager::PlayBGM() {
     if (AudioManager* p = player()) p->PlayBGM();
@@ -152,16 +152,16 @@ void SettingsManager::SettingsControl() {
     require<eng::Button>(settingsBtn, "Button").setEnabled(false);
     isRotating = true;
     if (isSettingsOpen) {
-        require<eng::Animator>(btns, "Animator").Play("SettingsAnimOut");
-        Invoke("HideMask", 0.8f);
+        require<eng::StateAnimator>(btns, "StateAnimator").play("SettingsAnimOut");
+        callLater("HideMask", 0.8f);
         rotSpeed = 5.0f;
     } else {
-        btnsMask->SetActive(true);
-        require<eng::Animator>(btns, "Animator").Play("SettingsAnimIn");
+        btnsMask->setActive(true);
+        require<eng::StateAnimator>(btns, "StateAnimator").play("SettingsAnimIn");
         rotSpeed = -5.0f;
     }
     isSettingsOpen = !isSettingsOpen;
-    Invoke("EnableSettingsBtn", 0.8f);
+    callLater("EnableSettingsBtn", 0.8f);
     SettingBtnClickSnd();
 }
 
@@ -170,7 +170,7 @@ void SettingsManager::EnableSettingsBtn() {
     isRotating = false;
 }
 
-void SettingsManager::HideMask() { btnsMask->SetActive(false); }
+void SettingsManager::HideMask() { btnsMask->setActive(false); }
 
 void SettingsManager::ClosePopup() {}
 
@@ -225,10 +225,10 @@ void SettingsManager::vibrateToggleControl() { eng::prefs().SetInt("Vibrate", Vi
 void SettingsManager::TutorialToggleControl() { eng::prefs().SetInt("MiniTutor", TutorialToggle->isOn() ? 1 : 0); }
 
 // The loads stop no sound and leave the time scale alone: the music plays on across them.
-void SettingsManager::GotoHome(int) { eng::Scenes::LoadScene("Home"); }
+void SettingsManager::GotoHome(int) { eng::loadScene("Home"); }
 
-void SettingsManager::GotoMenu(int) { eng::Scenes::LoadScene("Shop"); }
+void SettingsManager::GotoMenu(int) { eng::loadScene("Shop"); }
 
-void SettingsManager::GotoRestart() { eng::Scenes::LoadScene(eng::Scenes::activeSceneName()); }
+void SettingsManager::GotoRestart() { eng::loadScene(eng::activeSceneName()); }
 
 }  // namespace game

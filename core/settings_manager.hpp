@@ -22,9 +22,9 @@ public:
     eng::Ref<eng::Toggle> TutorialToggle;
     eng::Ref<eng::SceneObject> settingsBtn;  // with a Button; turns while the panel opens or closes
     eng::Ref<eng::SceneObject> btnsMask;     // shown while the panel is open
-    eng::Ref<eng::SceneObject> btns;         // with an Animator: "SettingsAnimIn", "SettingsAnimOut"
-    eng::Ref<eng::SceneObject> bgmBtn;       // with an Image
-    eng::Ref<eng::SceneObject> soundBtn;     // with an Image
+    eng::Ref<eng::SceneObject> btns;         // with an StateAnimator: "SettingsAnimIn", "SettingsAnimOut"
+    eng::Ref<eng::SceneObject> bgmBtn;       // with an UiImage
+    eng::Ref<eng::SceneObject> soundBtn;     // with an UiImage
     std::vector<const eng::Sprite*> btnSprs;  // music on, music off, sound on, sound off
     eng::Ref<AudioManager> audioMngr;        // found at run time, unless the scene sets it
 
@@ -77,7 +77,7 @@ public:
 private:
     // The player when it is set and not being destroyed, else null.
     AudioManager* player() const;
-    void play(eng::Ref<eng::AudioSource> AudioManager::*source);
+    void play(eng::Ref<eng::SoundSource> AudioManager::*source);
     void switchButton(int n, bool (AudioManager::*control)(int), const eng::Ref<eng::SceneObject>& button,
                       int onSprite);
 

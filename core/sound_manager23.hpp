@@ -13,30 +13,30 @@ public:
     // The bank of the current scene; one of an earlier scene reads as null.
     static inline eng::Ref<SoundManager23> Instance;
 
-    eng::Ref<eng::AudioSource> LiquadSound;
-    eng::Ref<eng::AudioSource> DoorSound;
-    eng::Ref<eng::AudioSource> OvenSound;
-    eng::Ref<eng::AudioSource> ApplySound;
-    eng::Ref<eng::AudioSource> CreamSound;
-    eng::Ref<eng::AudioSource> LeaveSound;
-    eng::Ref<eng::AudioSource> EatingSound;
-    eng::Ref<eng::AudioSource> SpeakingSound;
-    eng::Ref<eng::AudioSource> OopsSound;
-    eng::Ref<eng::AudioSource> ExplosionSound;
-    eng::Ref<eng::AudioSource> TouchSound;
-    eng::Ref<eng::AudioSource> PourSound;
-    eng::Ref<eng::AudioSource> CompletionSound;
-    eng::Ref<eng::AudioSource> EggSound;
-    eng::Ref<eng::AudioSource> MixingSound;
-    eng::Ref<eng::AudioSource> FireSound;
-    eng::Ref<eng::AudioSource> CrusherSound;
-    eng::Ref<eng::AudioSource> Rubsound;
-    eng::Ref<eng::AudioSource> Dragsound;
-    eng::Ref<eng::AudioSource> Dropsound;
-    eng::Ref<eng::AudioSource> CompletionSound2;
-    eng::Ref<eng::AudioSource> FireWork;
-    eng::Ref<eng::AudioSource> knife;
-    eng::Ref<eng::AudioSource> stoveSound;
+    eng::Ref<eng::SoundSource> LiquadSound;
+    eng::Ref<eng::SoundSource> DoorSound;
+    eng::Ref<eng::SoundSource> OvenSound;
+    eng::Ref<eng::SoundSource> ApplySound;
+    eng::Ref<eng::SoundSource> CreamSound;
+    eng::Ref<eng::SoundSource> LeaveSound;
+    eng::Ref<eng::SoundSource> EatingSound;
+    eng::Ref<eng::SoundSource> SpeakingSound;
+    eng::Ref<eng::SoundSource> OopsSound;
+    eng::Ref<eng::SoundSource> ExplosionSound;
+    eng::Ref<eng::SoundSource> TouchSound;
+    eng::Ref<eng::SoundSource> PourSound;
+    eng::Ref<eng::SoundSource> CompletionSound;
+    eng::Ref<eng::SoundSource> EggSound;
+    eng::Ref<eng::SoundSource> MixingSound;
+    eng::Ref<eng::SoundSource> FireSound;
+    eng::Ref<eng::SoundSource> CrusherSound;
+    eng::Ref<eng::SoundSource> Rubsound;
+    eng::Ref<eng::SoundSource> Dragsound;
+    eng::Ref<eng::SoundSource> Dropsound;
+    eng::Ref<eng::SoundSource> CompletionSound2;
+    eng::Ref<eng::SoundSource> FireWork;
+    eng::Ref<eng::SoundSource> knife;
+    eng::Ref<eng::SoundSource> stoveSound;
 
     void OnCreated() override;
 

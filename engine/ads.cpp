@@ -25,13 +25,13 @@ const char* appStateName(AppState state) { return state == AppState::Foreground 
 
 // ---- Dispatcher -------------------------------------------------------------------------------
 
-void MainThreadDispatcher::post(std::function<void()> action) {
+void MainThreadQueue::post(std::function<void()> action) {
     if (!action) return;
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(action));
 }
 
-std::size_t MainThreadDispatcher::drain() {
+std::size_t MainThreadQueue::drain() {
     std::vector<std::function<void()>> batch;
     {
         std::lock_guard lock(mutex_);
@@ -41,7 +41,7 @@ std::size_t MainThreadDispatcher::drain() {
     return batch.size();
 }
 
-std::size_t MainThreadDispatcher::pending() const {
+std::size_t MainThreadQueue::pending() const {
     std::lock_guard lock(mutex_);
     return queue_.size();
 }
@@ -55,8 +55,8 @@ public:
     Engine& engine;
     Services& services;
     AdScript script;
-    MainThreadDispatcher dispatcher;
-    RequestConfiguration requestConfiguration;
+    MainThreadQueue dispatcher;
+    AdRequestSettings requestSettings;
     bool initialized = false;
     bool pauseOnBackground = false;
     int nextSubscription = 1;
@@ -180,7 +180,7 @@ void Ad::destroy() {
     destroyed_ = true;
 }
 
-void BannerView::load(const AdRequest&) {
+void BannerAd::load(const AdRequest&) {
     auto c = core();
     if (!c) return;
     c->record(AdKind::Banner, "load");
@@ -188,7 +188,7 @@ void BannerView::load(const AdRequest&) {
     c->answer(
         outcome.delay,
         [outcome](Ad* ad) {
-            auto& banner = static_cast<BannerView&>(*ad);
+            auto& banner = static_cast<BannerAd&>(*ad);
             if (outcome.result != LoadOutcome::Result::Filled) {
                 raise(banner, banner.onLoadFailed, outcome.error);
                 return;
@@ -199,12 +199,12 @@ void BannerView::load(const AdRequest&) {
         this);
 }
 
-void BannerView::show() {
+void BannerAd::show() {
     if (auto c = core()) c->record(AdKind::Banner, "show");
     if (!isDestroyed()) visible_ = true;
 }
 
-void BannerView::hide() {
+void BannerAd::hide() {
     if (auto c = core()) c->record(AdKind::Banner, "hide");
     if (!isDestroyed()) visible_ = false;
 }
@@ -257,38 +257,38 @@ AdService::AdService(Engine& engine, Services& services) : core_(std::make_share
 
 AdService::~AdService() { core_->services.unsubscribeAppState(appStateSubscription_); }
 
-void AdService::setiOSAppPauseOnBackground(bool pause) {
+void AdService::setPauseAppInBackground(bool pause) {
     core_->record("MobileAds", "setiOSAppPauseOnBackground", pause ? "true" : "false");
     core_->pauseOnBackground = pause;
 }
 
-bool AdService::iOSAppPauseOnBackground() const { return core_->pauseOnBackground; }
+bool AdService::pausesAppInBackground() const { return core_->pauseOnBackground; }
 
-void AdService::setRequestConfiguration(RequestConfiguration config) {
+void AdService::setRequestSettings(AdRequestSettings config) {
     // The test device ids are configuration: only their number is recorded.
-    const char* child = config.tagForChildDirectedTreatment == TagForChildDirectedTreatment::Unspecified ? "unspecified"
-                        : config.tagForChildDirectedTreatment == TagForChildDirectedTreatment::True  ? "true"
+    const char* child = config.tagForChildDirectedTreatment == ChildDirected::Unspecified ? "unspecified"
+                        : config.tagForChildDirectedTreatment == ChildDirected::True  ? "true"
                                                                                                      : "false";
     core_->record("MobileAds", "setRequestConfiguration",
                   std::string("childDirected=") + child + " testDevices=" +
                       std::to_string(config.testDeviceIds.size()));
-    core_->requestConfiguration = std::move(config);
+    core_->requestSettings = std::move(config);
 }
 
-const RequestConfiguration& AdService::requestConfiguration() const { return core_->requestConfiguration; }
+const AdRequestSettings& AdService::requestSettings() const { return core_->requestSettings; }
 
-void AdService::initialize(std::function<void(const InitializationStatus&)> onComplete) {
+void AdService::initialize(std::function<void(const AdStartStatus&)> onComplete) {
     core_->record("MobileAds", "initialize");
     AdCore* core = core_.get();
     core_->answer(core_->script.initDelay, [core, onComplete = std::move(onComplete)](Ad*) {
         core->initialized = true;
-        if (onComplete) onComplete(InitializationStatus{});
+        if (onComplete) onComplete(AdStartStatus{});
     });
 }
 
 bool AdService::isInitialized() const { return core_->initialized; }
 
-MainThreadDispatcher& AdService::dispatcher() { return core_->dispatcher; }
+MainThreadQueue& AdService::dispatcher() { return core_->dispatcher; }
 
 int AdService::subscribeAppState(std::function<void(AppState)> fn) {
     const int id = core_->nextSubscription++;
@@ -300,7 +300,7 @@ void AdService::unsubscribeAppState(int id) {
     std::erase_if(core_->appStateSubscribers, [id](const auto& s) { return s.first == id; });
 }
 
-AdSize AdService::currentOrientationAnchoredAdaptiveBannerSize(int width) const {
+AdSize AdService::adaptiveBannerSize(int width) const {
     const int screenW = core_->services.screenWidth();
     const int w = (width == AdSize::kFullWidth || width <= 0) ? screenW : std::min(width, screenW);
     // Anchored adaptive banners are about 15% of the width tall, within 50 to 90.
@@ -308,9 +308,9 @@ AdSize AdService::currentOrientationAnchoredAdaptiveBannerSize(int width) const 
     return AdSize{w, h, true};
 }
 
-std::shared_ptr<BannerView> AdService::createBanner(const std::string& unitId, AdSize size, AdPosition position) {
+std::shared_ptr<BannerAd> AdService::createBanner(const std::string& unitId, AdSize size, AdPosition position) {
     core_->record(AdKind::Banner, "create", position == AdPosition::Top ? "top" : "bottom");
-    return std::make_shared<BannerView>(unitId, size, position, core_);
+    return std::make_shared<BannerAd>(unitId, size, position, core_);
 }
 
 void AdService::loadInterstitial(const std::string& unitId, const AdRequest&, AdLoadCallback<InterstitialAd> done) {
@@ -353,15 +353,15 @@ void AdService::closeShowing() {
             }, ad.get());
 }
 
-void AdService::tapBanner(BannerView& banner) {
+void AdService::tapBanner(BannerAd& banner) {
     core_->answer(0.0f, [](Ad* a) {
-        auto& b = static_cast<BannerView&>(*a);
+        auto& b = static_cast<BannerAd&>(*a);
         if (!b.isVisible()) return;
         if (raise(b, b.onOpened)) raise(b, b.onClosed);
     }, &banner);
 }
 
-void AdService::raisePaid(Ad& ad, AdValue value) {
+void AdService::raisePaid(Ad& ad, AdRevenue value) {
     core_->answer(0.0f, [value](Ad* a) { raise(*a, a->onPaid, value); }, &ad);
 }
 

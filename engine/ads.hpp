@@ -30,14 +30,14 @@ constexpr std::size_t kAdKindCount = 5;
 // "Banner", "Interstitial", "Rewarded", "RewardedInterstitial", "AppOpen"
 const char* adKindName(AdKind kind);
 
-enum class TagForChildDirectedTreatment { Unspecified, False, True };
+enum class ChildDirected { Unspecified, False, True };
 
-struct RequestConfiguration {
-    TagForChildDirectedTreatment tagForChildDirectedTreatment = TagForChildDirectedTreatment::Unspecified;
+struct AdRequestSettings {
+    ChildDirected tagForChildDirectedTreatment = ChildDirected::Unspecified;
     std::vector<std::string> testDeviceIds;
 };
 
-struct InitializationStatus {
+struct AdStartStatus {
     bool ready = true;
 };
 
@@ -51,7 +51,7 @@ struct AdError {
 };
 
 // A paid event's value: the currency and the amount in micros.
-struct AdValue {
+struct AdRevenue {
     std::string currencyCode;
     long long value = 0;
 };
@@ -90,7 +90,7 @@ public:
     bool isDestroyed() const { return destroyed_; }
     void destroy();
 
-    std::function<void(const AdValue&)> onPaid;
+    std::function<void(const AdRevenue&)> onPaid;
 
 protected:
     Ad(AdKind kind, std::string unitId, std::weak_ptr<AdCore> core)
@@ -107,9 +107,9 @@ protected:
     std::shared_ptr<AdCore> core() const { return destroyed_ ? nullptr : core_.lock(); }
 };
 
-class BannerView : public Ad {
+class BannerAd : public Ad {
 public:
-    BannerView(std::string unitId, AdSize size, AdPosition position, std::weak_ptr<AdCore> core)
+    BannerAd(std::string unitId, AdSize size, AdPosition position, std::weak_ptr<AdCore> core)
         : Ad(AdKind::Banner, std::move(unitId), std::move(core)), size_(size), position_(position) {}
 
     void load(const AdRequest& request);
@@ -202,7 +202,7 @@ struct LoadOutcome {
     Result result = Result::Filled;
     AdError error{3, "No fill."};
     float delay = 0.0f;             // real seconds before the answer
-    std::optional<AdValue> paid;    // banners: a paid event right after the load
+    std::optional<AdRevenue> paid;    // banners: a paid event right after the load
 };
 
 struct ShowOutcome {
@@ -210,7 +210,7 @@ struct ShowOutcome {
     AdError error{1, "Ad failed to show."};
     bool impression = true;
     bool click = false;
-    std::optional<AdValue> paid;
+    std::optional<AdRevenue> paid;
     Reward reward{"Reward", 10.0};  // rewarded kinds
     bool closesByItself = true;     // false: stays on screen until AdService::closeShowing()
 };
@@ -231,9 +231,9 @@ struct AdScript {
 
 // ---- Main-thread dispatcher -----------------------------------------------------------------
 
-class MainThreadDispatcher {
+class MainThreadQueue {
 public:
-    explicit MainThreadDispatcher(Engine& engine) : engine_(engine) {}
+    explicit MainThreadQueue(Engine& engine) : engine_(engine) {}
     // From any thread.
     void post(std::function<void()> action);
     // Main thread: runs, in order, the actions posted before the call, each guarded.
@@ -256,22 +256,22 @@ public:
     AdService(const AdService&) = delete;
     AdService& operator=(const AdService&) = delete;
 
-    void setiOSAppPauseOnBackground(bool pause);
-    bool iOSAppPauseOnBackground() const;
-    void setRequestConfiguration(RequestConfiguration config);
-    const RequestConfiguration& requestConfiguration() const;
-    void initialize(std::function<void(const InitializationStatus&)> onComplete);
+    void setPauseAppInBackground(bool pause);
+    bool pausesAppInBackground() const;
+    void setRequestSettings(AdRequestSettings config);
+    const AdRequestSettings& requestSettings() const;
+    void initialize(std::function<void(const AdStartStatus&)> onComplete);
     bool isInitialized() const;
 
-    MainThreadDispatcher& dispatcher();
+    MainThreadQueue& dispatcher();
 
     // App foreground/background notifications (from Services::setAppForeground).
     int subscribeAppState(std::function<void(AppState)> fn);
     void unsubscribeAppState(int id);
 
     // The anchored adaptive banner size for the current orientation; kFullWidth = the screen.
-    AdSize currentOrientationAnchoredAdaptiveBannerSize(int width) const;
-    std::shared_ptr<BannerView> createBanner(const std::string& unitId, AdSize size, AdPosition position);
+    AdSize adaptiveBannerSize(int width) const;
+    std::shared_ptr<BannerAd> createBanner(const std::string& unitId, AdSize size, AdPosition position);
     void loadInterstitial(const std::string& unitId, const AdRequest& request, AdLoadCallback<InterstitialAd> done);
     void loadRewarded(const std::string& unitId, const AdRequest& request, AdLoadCallback<RewardedAd> done);
     void loadRewardedInterstitial(const std::string& unitId, const AdRequest& request,
@@ -286,9 +286,9 @@ public:
     // The user closes every full-screen ad on screen (answered at the next frame).
     void closeShowing();
     // The user taps the banner: it opens, then closes (answered at the next frame).
-    void tapBanner(BannerView& banner);
+    void tapBanner(BannerAd& banner);
     // A paid event for `ad` at the next frame.
-    void raisePaid(Ad& ad, AdValue value);
+    void raisePaid(Ad& ad, AdRevenue value);
     // Answers not yet delivered.
     std::size_t pendingAnswers() const;
 

@@ -19,7 +19,7 @@ struct Sprite {
     }
 };
 
-struct AudioClip {
+struct SoundClip {
     std::string name;
     float length = 1.0f;  // seconds
     bool loop = false;
@@ -36,7 +36,7 @@ struct AnimationEvent {
     bool hasStringArg = false;
 };
 
-struct AnimationClip {
+struct MotionClip {
     std::string name;
     float length = 1.0f;
     bool loop = false;
@@ -47,11 +47,11 @@ class AssetLibrary {
 public:
     // Returns the asset of that name, making it with defaults on first use.
     Sprite& sprite(const std::string& name) { return get(sprites_, name); }
-    AudioClip& audioClip(const std::string& name) { return get(clips_, name); }
-    AnimationClip& animationClip(const std::string& name) { return get(animations_, name); }
+    SoundClip& audioClip(const std::string& name) { return get(clips_, name); }
+    MotionClip& animationClip(const std::string& name) { return get(animations_, name); }
     const Sprite* findSprite(const std::string& name) const { return find(sprites_, name); }
-    const AudioClip* findAudioClip(const std::string& name) const { return find(clips_, name); }
-    const AnimationClip* findAnimationClip(const std::string& name) const { return find(animations_, name); }
+    const SoundClip* findAudioClip(const std::string& name) const { return find(clips_, name); }
+    const MotionClip* findAnimationClip(const std::string& name) const { return find(animations_, name); }
 
 private:
     template <class T>
@@ -69,8 +69,8 @@ private:
         return it == m.end() ? nullptr : it->second.get();
     }
     std::map<std::string, std::unique_ptr<Sprite>> sprites_;
-    std::map<std::string, std::unique_ptr<AudioClip>> clips_;
-    std::map<std::string, std::unique_ptr<AnimationClip>> animations_;
+    std::map<std::string, std::unique_ptr<SoundClip>> clips_;
+    std::map<std::string, std::unique_ptr<MotionClip>> animations_;
 };
 
 }  // namespace eng

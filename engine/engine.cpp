@@ -49,14 +49,14 @@ Engine::Engine(EngineConfig config) : frameDelta_(config.frameDelta), rng_(confi
         prefs_ = std::make_unique<PrefsStore>(config.prefsPath, [this](const std::string& l) { log(l); });
     scheduler_ = std::make_unique<Scheduler>(*this);
     tweener_ = std::make_unique<Tweener>(*this);
-    physics_ = std::make_unique<Physics2D>(*this);
+    physics_ = std::make_unique<Physics>(*this);
     input_ = std::make_unique<Input>(*this);
     ui_ = std::make_unique<UiSystem>(*this);
     media_ = std::make_unique<MediaSystem>(*this);
     services_ = std::make_unique<Services>(*this);
     // Fade-from reaches the alpha of whatever draws the object: a sprite, else a UI image.
-    tweener_->addAlphaAccess(alphaOf<SpriteRenderer>());
-    tweener_->addAlphaAccess(alphaOf<Image>());
+    tweener_->addAlphaAccess(alphaOf<SpriteView>());
+    tweener_->addAlphaAccess(alphaOf<UiImage>());
 }
 
 Engine::~Engine() {
@@ -287,7 +287,7 @@ void Engine::wakeWhenPlaced(SceneObject& o) {
 
 void Engine::wake(SceneObject& root) {
     forSubtree(root, [](SceneObject& o) { o.inScene_ = true; });
-    root.refreshActive(root.parent_ ? root.parent_->activeInHierarchy_ : true);
+    root.refreshActive(root.parent_ ? root.parent_->activeInTree_ : true);
 }
 
 SceneObject& Engine::cloneTree(SceneObject& original, SceneObject* parent, RemapTable& table,
@@ -296,7 +296,7 @@ SceneObject& Engine::cloneTree(SceneObject& original, SceneObject* parent, Remap
     SceneObject& copy = *objects_.back();
     copy.tag = original.tag;
     copy.layer = original.layer;
-    copy.activeSelf_ = original.activeSelf_;
+    copy.ownActive_ = original.ownActive_;
     copy.localPosition_ = original.localPosition_;
     copy.localRotation_ = original.localRotation_;
     copy.localScale_ = original.localScale_;
@@ -406,7 +406,7 @@ void Engine::destroyNow(SceneObject& o) {
     o.detachFromParent();
     forSubtree(o, [this](SceneObject& x) {
         x.removed_ = true;
-        x.activeInHierarchy_ = false;
+        x.activeInTree_ = false;
         for (auto& c : x.components_) {
             c->destroying_ = true;  // also those added by the hooks above
             forgetComponent(*c);
@@ -443,24 +443,24 @@ void Engine::compactComponents() {
     componentsDirty_ = false;
 }
 
-void Engine::dontDestroyOnLoad(SceneObject& object) { object.root().persistent_ = true; }
+void Engine::keepAcrossLoads(SceneObject& object) { object.root().persistent_ = true; }
 
 SceneObject* Engine::find(const std::string& name) const {
     for (auto& o : objects_)
-        if (o->activeInHierarchy_ && !o->removed_ && o->name == name) return o.get();
+        if (o->activeInTree_ && !o->removed_ && o->name == name) return o.get();
     return nullptr;
 }
 
 SceneObject* Engine::findWithTag(const std::string& tag) const {
     for (auto& o : objects_)
-        if (o->activeInHierarchy_ && !o->removed_ && o->tag == tag) return o.get();
+        if (o->activeInTree_ && !o->removed_ && o->tag == tag) return o.get();
     return nullptr;
 }
 
 std::vector<SceneObject*> Engine::findAllWithTag(const std::string& tag) const {
     std::vector<SceneObject*> out;
     for (auto& o : objects_)
-        if (o->activeInHierarchy_ && !o->removed_ && o->tag == tag) out.push_back(o.get());
+        if (o->activeInTree_ && !o->removed_ && o->tag == tag) out.push_back(o.get());
     return out;
 }
 
@@ -476,13 +476,13 @@ void Engine::onAttached(Component& c) {
 
 void Engine::refreshLive(Component& c) {
     SceneObject& o = *c.object_;
-    if (o.activeInHierarchy_ && !c.created_ && !c.destroying_) {
+    if (o.activeInTree_ && !c.created_ && !c.destroying_) {
         c.created_ = true;
         guard(&c, "OnCreated", [&c] { c.OnCreated(); });
         // Destroyed while being created: it gets no other hook.
         if (c.destroying_) c.created_ = false;
     }
-    const bool live = o.activeInHierarchy_ && c.enabled_ && c.created_ && !c.destroying_;
+    const bool live = o.activeInTree_ && c.enabled_ && c.created_ && !c.destroying_;
     if (live == c.live_) return;
     c.live_ = live;
     if (live) {
@@ -501,14 +501,14 @@ void Engine::onDeactivated(SceneObject& o) { scheduler_->stopAllOn(o); }
 // ---- What scripts reach -----------------------------------------------------------------
 
 PrefsStore& prefs() { return Engine::current().prefs(); }
-SceneObject* Find(const std::string& name) { return Engine::current().find(name); }
-SceneObject* FindWithTag(const std::string& tag) { return Engine::current().findWithTag(tag); }
-int CountWithTag(const std::string& tag) { return Engine::current().countWithTag(tag); }
-SceneObject& Instantiate(SceneObject& original, const glm::vec3& position, SceneObject* parent) {
+SceneObject* find(const std::string& name) { return Engine::current().find(name); }
+SceneObject* findWithTag(const std::string& tag) { return Engine::current().findWithTag(tag); }
+int countWithTag(const std::string& tag) { return Engine::current().countWithTag(tag); }
+SceneObject& instantiate(SceneObject& original, const glm::vec3& position, SceneObject* parent) {
     return Engine::current().instantiate(original, position, parent);
 }
-void Destroy(SceneObject& object, float delay) { Engine::current().destroy(object, delay); }
-void Destroy(Component& component) { Engine::current().destroy(component); }
-void DontDestroyOnLoad(SceneObject& object) { Engine::current().dontDestroyOnLoad(object); }
+void destroy(SceneObject& object, float delay) { Engine::current().destroy(object, delay); }
+void destroy(Component& component) { Engine::current().destroy(component); }
+void keepAcrossLoads(SceneObject& object) { Engine::current().keepAcrossLoads(object); }
 
 }  // namespace eng

@@ -1,7 +1,7 @@
 #pragma once
 // The engine: scenes and their objects, the clocks, the frame loop and the services that
 // scripts reach. One engine is current at a time; the free functions at the bottom
-// (Time, Random, Debug, ...) reach it.
+// (clock, random, log, ...) reach it.
 #include <deque>
 #include <functional>
 #include <memory>
@@ -20,7 +20,7 @@ namespace eng {
 class PrefsStore;
 class Scheduler;
 class Tweener;
-class Physics2D;
+class Physics;
 class Input;
 class UiSystem;
 class MediaSystem;
@@ -61,10 +61,10 @@ public:
     void setFrameDelta(float seconds) { frameDelta_ = seconds; }
 
     // ---- Clocks -------------------------------------------------------------
-    float deltaTime() const { return inPhysicsStep_ ? kFixedStep : static_cast<float>(delta_); }
-    float unscaledDeltaTime() const { return static_cast<float>(unscaledDelta_); }
+    float delta() const { return inPhysicsStep_ ? kFixedStep : static_cast<float>(delta_); }
+    float unscaledDelta() const { return static_cast<float>(unscaledDelta_); }
     float time() const { return static_cast<float>(time_); }
-    float realtimeSinceStartup() const { return static_cast<float>(realTime_); }
+    float realTime() const { return static_cast<float>(realTime_); }
     double timePrecise() const { return time_; }
     double realTimePrecise() const { return realTime_; }
     const double* scaledClock() const { return &time_; }
@@ -109,7 +109,7 @@ public:
     SceneObject& instantiate(SceneObject& original, SceneObject* parent = nullptr);
     void destroy(SceneObject& object, float delay = 0.0f);
     void destroy(Component& component);
-    void dontDestroyOnLoad(SceneObject& object);
+    void keepAcrossLoads(SceneObject& object);
     SceneObject* find(const std::string& name) const;
     SceneObject* findWithTag(const std::string& tag) const;
     std::vector<SceneObject*> findAllWithTag(const std::string& tag) const;
@@ -125,7 +125,7 @@ public:
     AssetLibrary& assets() { return assets_; }
     Scheduler& scheduler() { return *scheduler_; }
     Tweener& tweener() { return *tweener_; }
-    Physics2D& physics() { return *physics_; }
+    Physics& physics() { return *physics_; }
     Input& input() { return *input_; }
     UiSystem& ui() { return *ui_; }
     MediaSystem& media() { return *media_; }
@@ -209,7 +209,7 @@ private:
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<Tweener> tweener_;
-    std::unique_ptr<Physics2D> physics_;
+    std::unique_ptr<Physics> physics_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<MediaSystem> media_;
@@ -217,38 +217,34 @@ private:
 };
 
 // ---- What scripts reach -----------------------------------------------------------
-namespace Time {
-inline float deltaTime() { return Engine::current().deltaTime(); }
-inline float unscaledDeltaTime() { return Engine::current().unscaledDeltaTime(); }
+// Free functions over the current engine, for scripts that do not hold one.
+namespace clock {
+inline float delta() { return Engine::current().delta(); }
+inline float unscaledDelta() { return Engine::current().unscaledDelta(); }
 inline float time() { return Engine::current().time(); }
-inline float realtimeSinceStartup() { return Engine::current().realtimeSinceStartup(); }
+inline float realTime() { return Engine::current().realTime(); }
 inline float timeScale() { return Engine::current().timeScale(); }
 inline void setTimeScale(float s) { Engine::current().setTimeScale(s); }
-inline float fixedDeltaTime() { return Engine::kFixedStep; }
+inline float fixedStep() { return Engine::kFixedStep; }
 inline long long frameCount() { return Engine::current().frameCount(); }
-}  // namespace Time
+}  // namespace clock
 
-namespace Random {
-inline int Range(int min, int max) { return Engine::current().randomRange(min, max); }
-inline float Range(float min, float max) { return Engine::current().randomRange(min, max); }
-}  // namespace Random
+namespace random {
+inline int range(int min, int max) { return Engine::current().randomRange(min, max); }
+inline float range(float min, float max) { return Engine::current().randomRange(min, max); }
+}  // namespace random
 
-namespace Debug {
-inline void Log(const std::string& line) { Engine::current().log(line); }
-}  // namespace Debug
-
-namespace Scenes {
-inline void LoadScene(const std::string& name) { Engine::current().loadScene(name); }
+inline void log(const std::string& line) { Engine::current().log(line); }
+inline void loadScene(const std::string& name) { Engine::current().loadScene(name); }
 inline const std::string& activeSceneName() { return Engine::current().activeSceneName(); }
-}  // namespace Scenes
 
 PrefsStore& prefs();
-SceneObject* Find(const std::string& name);
-SceneObject* FindWithTag(const std::string& tag);
-int CountWithTag(const std::string& tag);
-SceneObject& Instantiate(SceneObject& original, const glm::vec3& position, SceneObject* parent = nullptr);
-void Destroy(SceneObject& object, float delay = 0.0f);
-void Destroy(Component& component);
-void DontDestroyOnLoad(SceneObject& object);
+SceneObject* find(const std::string& name);
+SceneObject* findWithTag(const std::string& tag);
+int countWithTag(const std::string& tag);
+SceneObject& instantiate(SceneObject& original, const glm::vec3& position, SceneObject* parent = nullptr);
+void destroy(SceneObject& object, float delay = 0.0f);
+void destroy(Component& component);
+void keepAcrossLoads(SceneObject& object);
 
 }  // namespace eng

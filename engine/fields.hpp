@@ -102,20 +102,20 @@ struct FieldTraits<const Sprite*> {
     }
 };
 template <>
-struct FieldTraits<const AudioClip*> {
+struct FieldTraits<const SoundClip*> {
     static const char* kind() { return "audio clip"; }
-    static void remap(const AudioClip*&, const RemapTable&) {}
-    static void load(const AudioClip*& out, const nlohmann::json& j, LoadContext& ctx) {
+    static void remap(const SoundClip*&, const RemapTable&) {}
+    static void load(const SoundClip*& out, const nlohmann::json& j, LoadContext& ctx) {
         if (j.is_null()) out = nullptr;
         else if (j.is_string()) out = ctx.audioClip(j.get<std::string>());
         else ctx.error("expected an audio clip name");
     }
 };
 template <>
-struct FieldTraits<const AnimationClip*> {
+struct FieldTraits<const MotionClip*> {
     static const char* kind() { return "animation clip"; }
-    static void remap(const AnimationClip*&, const RemapTable&) {}
-    static void load(const AnimationClip*& out, const nlohmann::json& j, LoadContext& ctx) {
+    static void remap(const MotionClip*&, const RemapTable&) {}
+    static void load(const MotionClip*& out, const nlohmann::json& j, LoadContext& ctx) {
         if (j.is_null()) out = nullptr;
         else if (j.is_string()) out = ctx.animationClip(j.get<std::string>());
         else ctx.error("expected an animation clip name");

@@ -36,7 +36,7 @@ glm::vec3 viewWorldToScreen(const View& v, glm::vec2 screenSize, glm::vec3 world
     return {x, y, local.z};
 }
 
-View viewOf(const Camera& c) { return {c.object().position(), c.object().rotation(), c.orthographicSize}; }
+View viewOf(const Camera& c) { return {c.object().position(), c.object().rotation(), c.halfHeight}; }
 
 View mainView(const Engine& e) {
     if (const Camera* c = Camera::main(e)) return viewOf(*c);
@@ -103,10 +103,10 @@ void Input::pressBackKey() {
 
 void Input::setScreenSize(glm::vec2 pixels) { screenSize_ = pixels; }
 
-int Input::sortingOrderOf(const SceneObject& o) const {
-    if (sortingOrder_) return sortingOrder_(o);
-    const SpriteRenderer* r = o.get<SpriteRenderer>();
-    return r ? r->sortingOrder : 0;
+int Input::drawOrderOf(const SceneObject& o) const {
+    if (drawOrder_) return drawOrder_(o);
+    const SpriteView* r = o.get<SpriteView>();
+    return r ? r->drawOrder : 0;
 }
 
 glm::vec3 Input::screenToWorld(glm::vec3 screen) const {
@@ -148,17 +148,17 @@ void Input::press() {
 void Input::release() {
     SceneObject* o = pressed_.get();
     pressed_.reset();
-    if (o && !o->isDestroying() && o->activeInHierarchy())
+    if (o && !o->isDestroying() && o->isActiveInTree())
         toEveryLiveComponent(*o, "OnPointerRelease", [](Component& c) { c.OnPointerRelease(); });
 }
 
 SceneObject* Input::frontMostUnderPointer() const {
     const glm::vec3 p = pointerWorld();
-    Collider2D* best = nullptr;
+    Collider* best = nullptr;
     std::tuple<int, float, std::uint32_t> bestKey{};
-    for (Collider2D* c : engine_.physics().overlapPointAll({p.x, p.y})) {
+    for (Collider* c : engine_.physics().overlapPointAll({p.x, p.y})) {
         // Higher sorting order first, then nearer the camera (smaller z), then newer.
-        const std::tuple<int, float, std::uint32_t> key{sortingOrderOf(c->object()), -c->object().position().z,
+        const std::tuple<int, float, std::uint32_t> key{drawOrderOf(c->object()), -c->object().position().z,
                                                          c->serial()};
         if (!best || key > bestKey) {
             best = c;

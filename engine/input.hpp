@@ -12,7 +12,7 @@
 //                     the pointer is and even after its collider was switched off;
 //   OnPointerRelease  the frame the pointer went up, to that object unless it was
 //                     destroyed or deactivated meanwhile.
-// Front-most: the highest sprite sorting order (see setSortingOrderHook), then the nearest to the
+// Front-most: the highest sprite sorting order (see setDrawOrderHook), then the nearest to the
 // camera (smallest world z), then the collider registered last.
 // The UI layer's events follow in the same phase (UiSystem::update, engine/ui.hpp).
 #include <functional>
@@ -27,13 +27,13 @@ namespace eng {
 
 class Engine;
 
-// An orthographic camera looking along +z. It shows `orthographicSize` world units from
+// An orthographic camera looking along +z. It shows `halfHeight` world units from
 // the screen's centre to its top edge; the width follows the screen's aspect.
 class Camera final : public Component {
     ENGINE_COMPONENT(Camera)
 public:
     static constexpr const char* kMainName = "Main Camera";
-    float orthographicSize = 5.0f;
+    float halfHeight = 5.0f;
 
     float aspect() const;  // screen width / height
     // Screen pixels (x, y; origin bottom left) and a depth in front of the camera to a world
@@ -47,7 +47,7 @@ public:
     static Camera* main();
     static Camera* main(const Engine& engine);
 
-    static void describe(Describe<Camera>& d) { d.field("orthographicSize", &Camera::orthographicSize); }
+    static void describe(Describe<Camera>& d) { d.field("halfHeight", &Camera::halfHeight); }
 };
 
 class Input {
@@ -90,9 +90,9 @@ public:
     SceneObject* pressedObject() const { return pressed_.get(); }
 
     // Sorting order of an object, consulted to pick the front-most collider: by default the
-    // sorting order of its SpriteRenderer, 0 without one. A hook replaces that rule.
-    void setSortingOrderHook(std::function<int(const SceneObject&)> hook) { sortingOrder_ = std::move(hook); }
-    int sortingOrderOf(const SceneObject& o) const;
+    // sorting order of its SpriteView, 0 without one. A hook replaces that rule.
+    void setDrawOrderHook(std::function<int(const SceneObject&)> hook) { drawOrder_ = std::move(hook); }
+    int drawOrderOf(const SceneObject& o) const;
 
 private:
     bool fresh() const;
@@ -113,7 +113,7 @@ private:
     bool upFirst_ = false;
     long long edgeFrame_ = -1;  // the frame that sees the edges
     Ref<SceneObject> pressed_;
-    std::function<int(const SceneObject&)> sortingOrder_;
+    std::function<int(const SceneObject&)> drawOrder_;
 };
 
 void registerInputComponents();

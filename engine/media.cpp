@@ -13,11 +13,11 @@ namespace {
 // A frame that spans more cycles of a looping clip than this skips the events of the rest.
 constexpr int kMaxCyclesPerFrame = 64;
 
-const std::string& nameOf(const AnimationClip* clip) {
+const std::string& nameOf(const MotionClip* clip) {
     static const std::string none;
     return clip ? clip->name : none;
 }
-const std::string& nameOf(const AudioClip* clip) {
+const std::string& nameOf(const SoundClip* clip) {
     static const std::string none;
     return clip ? clip->name : none;
 }
@@ -33,18 +33,18 @@ Value eventArgument(const AnimationEvent& e) {
 
 // ---- Sprites ------------------------------------------------------------------------------
 
-const char* maskInteractionName(MaskInteraction m) {
+const char* maskModeName(MaskMode m) {
     switch (m) {
-        case MaskInteraction::None: return "None";
-        case MaskInteraction::VisibleInsideMask: return "VisibleInsideMask";
-        case MaskInteraction::VisibleOutsideMask: return "VisibleOutsideMask";
+        case MaskMode::None: return "None";
+        case MaskMode::InsideMask: return "InsideMask";
+        case MaskMode::OutsideMask: return "OutsideMask";
     }
     return "None";
 }
 
-void FieldTraits<MaskInteraction>::load(MaskInteraction& out, const nlohmann::json& j, LoadContext& ctx) {
-    static constexpr MaskInteraction all[] = {MaskInteraction::None, MaskInteraction::VisibleInsideMask,
-                                              MaskInteraction::VisibleOutsideMask};
+void FieldTraits<MaskMode>::load(MaskMode& out, const nlohmann::json& j, LoadContext& ctx) {
+    static constexpr MaskMode all[] = {MaskMode::None, MaskMode::InsideMask,
+                                              MaskMode::OutsideMask};
     if (j.is_number_integer()) {
         const auto v = j.get<long long>();
         if (v >= 0 && v < 3) {
@@ -52,65 +52,65 @@ void FieldTraits<MaskInteraction>::load(MaskInteraction& out, const nlohmann::js
             return;
         }
     } else if (j.is_string()) {
-        for (MaskInteraction m : all)
-            if (j.get<std::string>() == maskInteractionName(m)) {
+        for (MaskMode m : all)
+            if (j.get<std::string>() == maskModeName(m)) {
                 out = m;
                 return;
             }
     }
-    ctx.error("expected a mask interaction: \"None\", \"VisibleInsideMask\" or \"VisibleOutsideMask\" (or 0, 1, 2)");
+    ctx.error("expected a mask interaction: \"None\", \"InsideMask\" or \"OutsideMask\" (or 0, 1, 2)");
 }
 
-void SpriteRenderer::describe(Describe<SpriteRenderer>& d) {
-    d.field("sprite", &SpriteRenderer::sprite)
-        .field("color", &SpriteRenderer::color)
-        .field("sortingOrder", &SpriteRenderer::sortingOrder)
-        .field("maskInteraction", &SpriteRenderer::maskInteraction);
+void SpriteView::describe(Describe<SpriteView>& d) {
+    d.field("sprite", &SpriteView::sprite)
+        .field("color", &SpriteView::color)
+        .field("drawOrder", &SpriteView::drawOrder)
+        .field("maskMode", &SpriteView::maskMode);
 }
 
-void SpriteMask::describe(Describe<SpriteMask>& d) { d.field("sprite", &SpriteMask::sprite); }
+void MaskView::describe(Describe<MaskView>& d) { d.field("sprite", &MaskView::sprite); }
 
 // ---- Particles ------------------------------------------------------------------------------
 
-void ParticleSystem::describe(Describe<ParticleSystem>& d) {
-    d.field("duration", &ParticleSystem::duration)
-        .field("loop", &ParticleSystem::loop)
-        .field("playOnEnable", &ParticleSystem::playOnEnable);
+void ParticleEmitter::describe(Describe<ParticleEmitter>& d) {
+    d.field("duration", &ParticleEmitter::duration)
+        .field("loop", &ParticleEmitter::loop)
+        .field("playOnEnable", &ParticleEmitter::playOnEnable);
 }
 
-void ParticleSystem::Play() {
+void ParticleEmitter::play() {
     engine().media().record(*this, "play");
     if (isLive() && !isPlaying()) start();
 }
 
-void ParticleSystem::start() {
+void ParticleEmitter::start() {
     playing_ = true;
     startTime_ = engine().timePrecise();
 }
 
-void ParticleSystem::Stop() {
+void ParticleEmitter::stop() {
     engine().media().record(*this, "stop");
     playing_ = false;
 }
 
-void ParticleSystem::Emit(int count) {
+void ParticleEmitter::emit(int count) {
     engine().media().record(*this, "emit", std::to_string(count));
     if (count > 0) emitted_ += count;
 }
 
-bool ParticleSystem::isPlaying() const {
+bool ParticleEmitter::isPlaying() const {
     return playing_ && (loop || engine().timePrecise() < startTime_ + static_cast<double>(duration));
 }
 
-void ParticleSystem::OnEnabled() {
-    if (playOnEnable) Play();
+void ParticleEmitter::OnEnabled() {
+    if (playOnEnable) play();
 }
 
-void ParticleSystem::OnDisabled() { playing_ = false; }
+void ParticleEmitter::OnDisabled() { playing_ = false; }
 
 // ---- Clip time and events ---------------------------------------------------------------------
 
-void AnimatedComponent::startClip(const AnimationClip* clip, double time) {
+void AnimatedComponent::startClip(const MotionClip* clip, double time) {
     clip_ = clip;
     time_ = std::max(0.0, time);
     running_ = clip != nullptr;
@@ -138,7 +138,7 @@ double AnimatedComponent::clipTime() const {
 }
 
 bool AnimatedComponent::fireEvents(double from, double to, bool inclusiveEnd) {
-    const AnimationClip* clip = clip_;
+    const MotionClip* clip = clip_;
     if (clip->events.empty()) return true;
     std::vector<const AnimationEvent*> due;
     for (const AnimationEvent& e : clip->events) {
@@ -158,7 +158,7 @@ bool AnimatedComponent::fireEvents(double from, double to, bool inclusiveEnd) {
 
 void AnimatedComponent::advance(double dt) {
     if (!clip_ || !running_ || !(dt >= 0.0)) return;
-    const AnimationClip& clip = *clip_;
+    const MotionClip& clip = *clip_;
     const double len = clip.length;
     const double from = time_;
     const double to = time_ + dt;
@@ -196,20 +196,20 @@ void AnimatedComponent::advance(double dt) {
     }
 }
 
-// ---- Animation ------------------------------------------------------------------------------
+// ---- ClipPlayer ------------------------------------------------------------------------------
 
-void Animation::describe(Describe<Animation>& d) {
-    d.field("clip", &Animation::clip).field("clips", &Animation::clips).field("playOnEnable", &Animation::playOnEnable);
+void ClipPlayer::describe(Describe<ClipPlayer>& d) {
+    d.field("clip", &ClipPlayer::clip).field("clips", &ClipPlayer::clips).field("playOnEnable", &ClipPlayer::playOnEnable);
 }
 
-const AnimationClip* Animation::GetClip(const std::string& name) const {
-    for (const AnimationClip* c : clips)
+const MotionClip* ClipPlayer::findClip(const std::string& name) const {
+    for (const MotionClip* c : clips)
         if (c && c->name == name) return c;
     if (clip && clip->name == name) return clip;
     return nullptr;
 }
 
-bool Animation::Play() {
+bool ClipPlayer::play() {
     engine().media().record(*this, "play", nameOf(clip));
     if (!clip) {
         engine().log("Animation on \"" + object().name + "\": no default clip to play");
@@ -219,9 +219,9 @@ bool Animation::Play() {
     return true;
 }
 
-bool Animation::Play(const std::string& name) {
+bool ClipPlayer::play(const std::string& name) {
     engine().media().record(*this, "play", name);
-    const AnimationClip* c = GetClip(name);
+    const MotionClip* c = findClip(name);
     if (!c) {
         engine().log("Animation on \"" + object().name + "\": no clip named \"" + name + "\"");
         return false;
@@ -230,35 +230,35 @@ bool Animation::Play(const std::string& name) {
     return true;
 }
 
-void Animation::Stop() {
+void ClipPlayer::stop() {
     engine().media().record(*this, "stop");
     stopClip();
 }
 
-bool Animation::isPlaying(const std::string& name) const { return isPlaying() && nameOf(currentClip()) == name; }
+bool ClipPlayer::isPlaying(const std::string& name) const { return isPlaying() && nameOf(currentClip()) == name; }
 
-void Animation::OnEnabled() {
+void ClipPlayer::OnEnabled() {
     AnimatedComponent::OnEnabled();
-    if (playOnEnable) Play();
+    if (playOnEnable) play();
 }
 
-// ---- Animator -------------------------------------------------------------------------------
+// ---- StateAnimator -------------------------------------------------------------------------------
 
-void Animator::describe(Describe<Animator>& d) { d.field("states", &Animator::states); }
+void StateAnimator::describe(Describe<StateAnimator>& d) { d.field("states", &StateAnimator::states); }
 
-const AnimationClip* Animator::findState(const std::string& name) const {
-    for (const AnimationClip* s : states)
+const MotionClip* StateAnimator::findState(const std::string& name) const {
+    for (const MotionClip* s : states)
         if (s && s->name == name) return s;
     return nullptr;
 }
 
-void Animator::Play(const std::string& state, int layer, float normalizedTime) {
+void StateAnimator::play(const std::string& state, int layer, float normalizedTime) {
     std::string arg = state;
     if (layer > 0) arg += " layer " + std::to_string(layer);
     engine().media().record(*this, "play", std::move(arg));
-    const AnimationClip* s = findState(state);
+    const MotionClip* s = findState(state);
     if (!s) {
-        engine().log("Animator on \"" + object().name + "\": no state named \"" + state + "\"");
+        engine().log("StateAnimator on \"" + object().name + "\": no state named \"" + state + "\"");
         return;
     }
     entered_ = true;
@@ -266,79 +266,79 @@ void Animator::Play(const std::string& state, int layer, float normalizedTime) {
     startClip(s, t * static_cast<double>(s->length));
 }
 
-void Animator::SetTrigger(const std::string& name) {
+void StateAnimator::setTrigger(const std::string& name) {
     engine().media().record(*this, "setTrigger", name);
     triggers_[name] = true;
 }
 
-void Animator::ResetTrigger(const std::string& name) {
+void StateAnimator::resetTrigger(const std::string& name) {
     engine().media().record(*this, "resetTrigger", name);
     triggers_.erase(name);
 }
 
-bool Animator::isTriggerSet(const std::string& name) const { return triggers_.count(name) > 0; }
+bool StateAnimator::isTriggerSet(const std::string& name) const { return triggers_.count(name) > 0; }
 
-void Animator::SetBool(const std::string& name, bool value) {
-    engine().media().record(*this, "setBool", name + (value ? "=true" : "=false"));
+void StateAnimator::setFlag(const std::string& name, bool value) {
+    engine().media().record(*this, "setFlag", name + (value ? "=true" : "=false"));
     bools_[name] = value;
 }
 
-bool Animator::GetBool(const std::string& name) const {
+bool StateAnimator::flag(const std::string& name) const {
     auto it = bools_.find(name);
     return it != bools_.end() && it->second;
 }
 
-const std::string& Animator::currentStateName() const { return nameOf(currentClip()); }
+const std::string& StateAnimator::currentStateName() const { return nameOf(currentClip()); }
 
-float Animator::normalizedTime() const {
-    const AnimationClip* c = currentClip();
+float StateAnimator::normalizedTime() const {
+    const MotionClip* c = currentClip();
     if (!c || c->length <= 0.0f) return 0.0f;
     return static_cast<float>(rawClipTime() / static_cast<double>(c->length));
 }
 
-void Animator::enterEntryState() {
+void StateAnimator::enterEntryState() {
     if (!entered_ && !states.empty() && states.front()) {
         entered_ = true;
         startClip(states.front(), 0.0);
     }
 }
 
-void Animator::OnEnabled() {
+void StateAnimator::OnEnabled() {
     enterEntryState();
     AnimatedComponent::OnEnabled();
 }
 
-void Animator::OnStart() { enterEntryState(); }
+void StateAnimator::OnStart() { enterEntryState(); }
 
 // ---- Audio ---------------------------------------------------------------------------------
 
-void AudioSource::describe(Describe<AudioSource>& d) {
-    d.field("clip", &AudioSource::clip)
-        .field("loop", &AudioSource::loop)
-        .field("volume", &AudioSource::volume)
-        .field("mute", &AudioSource::mute)
-        .field("playOnEnable", &AudioSource::playOnEnable);
+void SoundSource::describe(Describe<SoundSource>& d) {
+    d.field("clip", &SoundSource::clip)
+        .field("loop", &SoundSource::loop)
+        .field("volume", &SoundSource::volume)
+        .field("mute", &SoundSource::mute)
+        .field("playOnEnable", &SoundSource::playOnEnable);
 }
 
-double AudioSource::now() const { return paused_ ? pausedAt_ : engine().realTimePrecise(); }
+double SoundSource::now() const { return paused_ ? pausedAt_ : engine().realTimePrecise(); }
 
-bool AudioSource::sounding(const Voice& v, double at) const {
+bool SoundSource::sounding(const Voice& v, double at) const {
     return v.clip && (v.loops || at < v.start + static_cast<double>(v.clip->length));
 }
 
-void AudioSource::startMain() {
+void SoundSource::startMain() {
     mainOn_ = clip != nullptr;
     main_ = Voice{clip, engine().realTimePrecise(), loop || (clip && clip->loop)};
 }
 
-void AudioSource::silence() {
+void SoundSource::silence() {
     mainOn_ = false;
     main_ = Voice{};
     shots_.clear();
     paused_ = false;
 }
 
-void AudioSource::Play() {
+void SoundSource::play() {
     engine().media().record(*this, "play", nameOf(clip));
     if (!isLive()) return;
     if (paused_) {
@@ -352,58 +352,58 @@ void AudioSource::Play() {
     startMain();
 }
 
-void AudioSource::PlayOneShot(const AudioClip* shot, float volumeScale) {
+void SoundSource::playOnce(const SoundClip* shot, float volumeScale) {
     (void)volumeScale;  // nothing is mixed headless; the source's volume and mute still apply
-    engine().media().record(*this, "playOneShot", nameOf(shot));
+    engine().media().record(*this, "playOnce", nameOf(shot));
     if (!isLive() || !shot) return;
     const double t = now();
     std::erase_if(shots_, [&](const Voice& v) { return !sounding(v, t); });
     shots_.push_back(Voice{shot, t, false});
 }
 
-void AudioSource::Stop() {
+void SoundSource::stop() {
     engine().media().record(*this, "stop");
     silence();
 }
 
-void AudioSource::Pause() {
+void SoundSource::pause() {
     engine().media().record(*this, "pause");
     if (paused_) return;
     pausedAt_ = engine().realTimePrecise();
     paused_ = true;
 }
 
-bool AudioSource::isPlaying() const {
+bool SoundSource::isPlaying() const {
     if (paused_) return false;
     const double t = now();
     if (mainOn_ && sounding(main_, t)) return true;
     return std::any_of(shots_.begin(), shots_.end(), [&](const Voice& v) { return sounding(v, t); });
 }
 
-const AudioClip* AudioSource::playingClip() const {
+const SoundClip* SoundSource::playingClip() const {
     return mainOn_ && sounding(main_, now()) ? main_.clip : nullptr;
 }
 
-int AudioSource::oneShotCount() const {
+int SoundSource::oneShotCount() const {
     const double t = now();
     return static_cast<int>(std::count_if(shots_.begin(), shots_.end(), [&](const Voice& v) { return sounding(v, t); }));
 }
 
-void AudioSource::OnEnabled() {
-    if (playOnEnable) Play();
+void SoundSource::OnEnabled() {
+    if (playOnEnable) play();
 }
 
-void AudioSource::OnDisabled() { silence(); }
+void SoundSource::OnDisabled() { silence(); }
 
 // ---- The subsystem ----------------------------------------------------------------------------
 
 void registerMediaComponents() {
-    registerComponent<SpriteRenderer>();
-    registerComponent<SpriteMask>();
-    registerComponent<ParticleSystem>();
-    registerComponent<Animation>();
-    registerComponent<Animator>();
-    registerComponent<AudioSource>();
+    registerComponent<SpriteView>();
+    registerComponent<MaskView>();
+    registerComponent<ParticleEmitter>();
+    registerComponent<ClipPlayer>();
+    registerComponent<StateAnimator>();
+    registerComponent<SoundSource>();
 }
 
 MediaSystem::MediaSystem(Engine& engine) : engine_(engine) {}
@@ -422,7 +422,7 @@ void MediaSystem::wantTime(AnimatedComponent& c) {
 
 void MediaSystem::update() {
     if (ticking_.empty()) return;
-    const double dt = engine_.deltaTime();
+    const double dt = engine_.delta();
     auto needsTime = [](const AnimatedComponent& c) { return c.isLive() && !c.isDestroying() && c.wantsTime(); };
     // Components that start during the pass wait for the next frame.
     const std::size_t n = ticking_.size();

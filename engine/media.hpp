@@ -1,17 +1,17 @@
 #pragma once
-// Headless media: sprite renderers and masks, particle systems, clip players (Animation),
-// state-machine animators (Animator) and audio sources. Nothing is drawn or heard; each
+// Headless media: sprite renderers and masks, particle systems, clip players (ClipPlayer),
+// state-machine animators (StateAnimator) and audio sources. Nothing is drawn or heard; each
 // component keeps its state and records what it was asked in the MediaSystem's recorder.
 //
-// Authored settings are editor fields (scene files set them, Instantiate copies them);
+// Authored settings are editor fields (scene files set them, instantiate copies them);
 // what happens at run time (playing, time, animator parameters) is not copied: a copy
 // starts stopped, like a freshly loaded object.
 //
 // Components that are not live (switched off, or on an inactive object):
-// - AudioSource and ParticleSystem stop when they go off, and a Play while off is recorded
+// - SoundSource and ParticleEmitter stop when they go off, and a play while off is recorded
 //   but plays nothing.
-// - Animation and Animator keep their clip, state and time while off (the pose holds); a
-//   Play while off takes effect and the time runs again once they are back on.
+// - ClipPlayer and StateAnimator keep their clip, state and time while off (the pose holds); a
+//   play while off takes effect and the time runs again once they are back on.
 #include <map>
 #include <string>
 #include <vector>
@@ -30,58 +30,58 @@ class Engine;
 
 // ---- Sprites ----------------------------------------------------------------------------
 
-enum class MaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };
-const char* maskInteractionName(MaskInteraction m);
+enum class MaskMode { None, InsideMask, OutsideMask };
+const char* maskModeName(MaskMode m);
 
-// Scene files write the name ("None", "VisibleInsideMask", "VisibleOutsideMask") or 0, 1, 2.
+// Scene files write the name ("None", "InsideMask", "OutsideMask") or 0, 1, 2.
 template <>
-struct FieldTraits<MaskInteraction> {
+struct FieldTraits<MaskMode> {
     static const char* kind() { return "mask interaction"; }
-    static void remap(MaskInteraction&, const RemapTable&) {}
-    static void load(MaskInteraction& out, const nlohmann::json& j, LoadContext& ctx);
+    static void remap(MaskMode&, const RemapTable&) {}
+    static void load(MaskMode& out, const nlohmann::json& j, LoadContext& ctx);
 };
 
-class SpriteRenderer : public Component {
-    ENGINE_COMPONENT(SpriteRenderer)
+class SpriteView : public Component {
+    ENGINE_COMPONENT(SpriteView)
 public:
     const Sprite* sprite = nullptr;
     Color color;  // stored as given (scenes write 255 for full)
-    int sortingOrder = 0;
-    MaskInteraction maskInteraction = MaskInteraction::None;
+    int drawOrder = 0;
+    MaskMode maskMode = MaskMode::None;
 
     // The colour as it is drawn: every channel clamped to [0, 1].
     Color drawnColor() const { return color.clamped(); }
 
-    static void describe(Describe<SpriteRenderer>& d);
+    static void describe(Describe<SpriteView>& d);
 };
 
-class SpriteMask : public Component {
-    ENGINE_COMPONENT(SpriteMask)
+class MaskView : public Component {
+    ENGINE_COMPONENT(MaskView)
 public:
     const Sprite* sprite = nullptr;
 
-    static void describe(Describe<SpriteMask>& d);
+    static void describe(Describe<MaskView>& d);
 };
 
 // ---- Particles --------------------------------------------------------------------------
 
 // Runs in scaled time. A non-looping system stops playing `duration` seconds after its start.
-class ParticleSystem : public Component {
-    ENGINE_COMPONENT(ParticleSystem)
+class ParticleEmitter : public Component {
+    ENGINE_COMPONENT(ParticleEmitter)
 public:
     float duration = 1.0f;
     bool loop = false;
     bool playOnEnable = false;  // plays each time it goes live
 
     // Starts the system; a system that is already playing goes on (no restart).
-    void Play();
-    void Stop();
+    void play();
+    void stop();
     // Emits `count` particles at once; does not start or stop the system.
-    void Emit(int count);
+    void emit(int count);
     bool isPlaying() const;
     int emittedCount() const { return emitted_; }
 
-    static void describe(Describe<ParticleSystem>& d);
+    static void describe(Describe<ParticleEmitter>& d);
     void OnEnabled() override;
     void OnDisabled() override;
 
@@ -100,7 +100,7 @@ public:
     // Position in the current clip in seconds (within one cycle of a looping clip), and the
     // clip (null when none).
     double clipTime() const;
-    const AnimationClip* currentClip() const { return clip_; }
+    const MotionClip* currentClip() const { return clip_; }
 
     // Called by MediaSystem::update for live components that asked for time.
     void advance(double dt);
@@ -110,7 +110,7 @@ public:
 
 protected:
     // Starts `clip` at `time` seconds; events at or after `time` fire as the clip passes them.
-    void startClip(const AnimationClip* clip, double time);
+    void startClip(const MotionClip* clip, double time);
     void stopClip();
     // False after stopClip and once a non-looping clip has reached its end (the pose holds there).
     bool clipRunning() const { return running_; }
@@ -124,7 +124,7 @@ private:
     // handler restarted, stopped or destroyed this component.
     bool fireEvents(double from, double to, bool inclusiveEnd);
 
-    const AnimationClip* clip_ = nullptr;
+    const MotionClip* clip_ = nullptr;
     double time_ = 0.0;
     bool running_ = false;
     unsigned generation_ = 0;
@@ -132,46 +132,46 @@ private:
 };
 
 // Legacy clip player: a default clip and clips playable by name.
-class Animation : public AnimatedComponent {
-    ENGINE_COMPONENT(Animation)
+class ClipPlayer : public AnimatedComponent {
+    ENGINE_COMPONENT(ClipPlayer)
 public:
-    const AnimationClip* clip = nullptr;         // the default clip
-    std::vector<const AnimationClip*> clips;     // clips playable by name
+    const MotionClip* clip = nullptr;         // the default clip
+    std::vector<const MotionClip*> clips;     // clips playable by name
     bool playOnEnable = false;                   // plays the default clip each time it goes live
 
     // Plays the default clip from its start; false (logged) when there is none.
-    bool Play();
+    bool play();
     // Plays the clip of that name from `clips` (or the default clip of that name); false,
     // logged, when there is none.
-    bool Play(const std::string& name);
-    void Stop();
-    // A clip is running: false after Stop and once a non-looping clip has reached its end.
+    bool play(const std::string& name);
+    void stop();
+    // A clip is running: false after stop and once a non-looping clip has reached its end.
     bool isPlaying() const { return clipRunning(); }
     bool isPlaying(const std::string& name) const;
-    const AnimationClip* GetClip(const std::string& name) const;
+    const MotionClip* findClip(const std::string& name) const;
 
-    static void describe(Describe<Animation>& d);
+    static void describe(Describe<ClipPlayer>& d);
     void OnEnabled() override;
 };
 
 // State-machine animator. Each state is a clip (state name = clip name, with its length,
 // loop flag and events); the first state is the entry state, entered when the animator
 // first goes live (or, when its states are set after that, when it starts). There are no
-// authored transitions: states change through Play.
+// authored transitions: states change through play.
 // One layer: the layer argument is recorded, and every layer addresses that one.
-class Animator : public AnimatedComponent {
-    ENGINE_COMPONENT(Animator)
+class StateAnimator : public AnimatedComponent {
+    ENGINE_COMPONENT(StateAnimator)
 public:
-    std::vector<const AnimationClip*> states;
+    std::vector<const MotionClip*> states;
 
     // Enters `state` at `normalizedTime` (0 = its start, 1 = its end), also when it is the
     // current state. An unknown state is logged and changes nothing.
-    void Play(const std::string& state, int layer = -1, float normalizedTime = 0.0f);
-    void SetTrigger(const std::string& name);
-    void ResetTrigger(const std::string& name);
+    void play(const std::string& state, int layer = -1, float normalizedTime = 0.0f);
+    void setTrigger(const std::string& name);
+    void resetTrigger(const std::string& name);
     bool isTriggerSet(const std::string& name) const;
-    void SetBool(const std::string& name, bool value);
-    bool GetBool(const std::string& name) const;  // false when never set
+    void setFlag(const std::string& name, bool value);
+    bool flag(const std::string& name) const;  // false when never set
 
     // The current state's name, empty before the first state is entered.
     const std::string& currentStateName() const;
@@ -180,13 +180,13 @@ public:
     float normalizedTime() const;
     bool hasState(const std::string& name) const { return findState(name) != nullptr; }
 
-    static void describe(Describe<Animator>& d);
+    static void describe(Describe<StateAnimator>& d);
     void OnEnabled() override;
     void OnStart() override;
 
 private:
     void enterEntryState();
-    const AnimationClip* findState(const std::string& name) const;
+    const MotionClip* findState(const std::string& name) const;
     std::map<std::string, bool, std::less<>> bools_;
     std::map<std::string, bool, std::less<>> triggers_;
     bool entered_ = false;
@@ -196,41 +196,41 @@ private:
 
 // Plays in real time (unaffected by the time scale). "Playing" is computed from the real
 // clock: a sound that does not loop stops playing when its clip's length has passed.
-class AudioSource : public Component {
-    ENGINE_COMPONENT(AudioSource)
+class SoundSource : public Component {
+    ENGINE_COMPONENT(SoundSource)
 public:
-    const AudioClip* clip = nullptr;  // what Play plays; changing it leaves a sound already playing alone
-    bool loop = false;                // Play loops when this or the clip's own loop flag is set
+    const SoundClip* clip = nullptr;  // what play plays; changing it leaves a sound already playing alone
+    bool loop = false;                // play loops when this or the clip's own loop flag is set
     float volume = 1.0f;              // applies to one-shots too
     bool mute = false;                // applies to one-shots too
     bool playOnEnable = false;        // plays `clip` each time it goes live
 
-    // Plays `clip` from its start, cutting off what Play started before (one-shots go on).
+    // Plays `clip` from its start, cutting off what play started before (one-shots go on).
     // On a paused source it resumes instead.
-    void Play();
+    void play();
     // Plays `shot` once, overlapping whatever the source plays; never loops.
-    void PlayOneShot(const AudioClip* shot, float volumeScale = 1.0f);
+    void playOnce(const SoundClip* shot, float volumeScale = 1.0f);
     // Stops everything, one-shots included.
-    void Stop();
-    // Holds everything where it is until Play.
-    void Pause();
+    void stop();
+    // Holds everything where it is until play.
+    void pause();
 
-    // Something on this source is sounding: its Play sound or a one-shot, not paused.
+    // Something on this source is sounding: its play sound or a one-shot, not paused.
     bool isPlaying() const;
     bool isPaused() const { return paused_; }
     // Playing and neither muted nor at volume 0.
     bool isAudible() const { return isPlaying() && !mute && volume > 0.0f; }
-    // The clip of the current Play sound (null when none), and how many one-shots still sound.
-    const AudioClip* playingClip() const;
+    // The clip of the current play sound (null when none), and how many one-shots still sound.
+    const SoundClip* playingClip() const;
     int oneShotCount() const;
 
-    static void describe(Describe<AudioSource>& d);
+    static void describe(Describe<SoundSource>& d);
     void OnEnabled() override;
     void OnDisabled() override;
 
 private:
     struct Voice {
-        const AudioClip* clip = nullptr;
+        const SoundClip* clip = nullptr;
         double start = 0.0;  // on the real clock; shifted by the time spent paused
         bool loops = false;
     };

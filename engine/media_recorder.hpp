@@ -11,8 +11,8 @@ namespace eng {
 
 struct MediaEvent {
     std::string object;     // the object's name (for platform services: the service, e.g. "Vibrator")
-    std::string component;  // the component type or the platform part, e.g. "AudioSource", "NativeBridge"
-    std::string action;     // e.g. "play", "playOneShot", "stop", "emit", "setBool", "openURL"
+    std::string component;  // the component type or the platform part, e.g. "SoundSource", "NativeBridge"
+    std::string action;     // e.g. "play", "playOnce", "stop", "emit", "setFlag", "openURL"
     std::string argument;   // clip or state name, count, "name=true", URL ...; empty when none
 
     // One line: `object component action "argument"`.

@@ -29,23 +29,23 @@ bool SceneObject::isPersistent() const {
     return o->persistent_;
 }
 
-void SceneObject::SetActive(bool on) {
-    if (activeSelf_ == on) return;
-    activeSelf_ = on;
-    refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+void SceneObject::setActive(bool on) {
+    if (ownActive_ == on) return;
+    ownActive_ = on;
+    refreshActive(parent_ ? parent_->activeInTree_ : true);
 }
 
 void SceneObject::refreshActive(bool parentActive) {
-    const bool now = parentActive && activeSelf_ && inScene_;
-    const bool was = activeInHierarchy_;
-    activeInHierarchy_ = now;
+    const bool now = parentActive && ownActive_ && inScene_;
+    const bool was = activeInTree_;
+    activeInTree_ = now;
     if (was != now) {
         if (!now) engine_->onDeactivated(*this);
         // Index loop: a hook may add components.
         for (std::size_t i = 0; i < components_.size(); ++i) engine_->refreshLive(*components_[i]);
     }
     // A hook above may have changed the state again; children follow what stands now.
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(activeInHierarchy_);
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(activeInTree_);
 }
 
 // ---- Transform ----------------------------------------------------------------------
@@ -87,22 +87,22 @@ glm::vec3 toEuler(const glm::quat& q) {
 }
 }  // namespace
 
-glm::vec3 SceneObject::transformPoint(const glm::vec3& local) const {
+glm::vec3 SceneObject::localToWorld(const glm::vec3& local) const {
     const glm::vec3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
-    return parent_ ? parent_->transformPoint(inParent) : inParent;
+    return parent_ ? parent_->localToWorld(inParent) : inParent;
 }
 
-glm::vec3 SceneObject::inverseTransformPoint(const glm::vec3& world) const {
-    const glm::vec3 inParent = parent_ ? parent_->inverseTransformPoint(world) : world;
+glm::vec3 SceneObject::worldToLocal(const glm::vec3& world) const {
+    const glm::vec3 inParent = parent_ ? parent_->worldToLocal(world) : world;
     return safeDivide(glm::conjugate(localRotation_) * (inParent - localPosition_), localScale_);
 }
 
 glm::vec3 SceneObject::position() const {
-    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+    return parent_ ? parent_->localToWorld(localPosition_) : localPosition_;
 }
 
 void SceneObject::setPosition(const glm::vec3& p) {
-    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    localPosition_ = parent_ ? parent_->worldToLocal(p) : p;
 }
 
 glm::quat SceneObject::rotation() const {
@@ -118,8 +118,8 @@ void SceneObject::setEulerAngles(const glm::vec3& degrees) { setRotation(fromEul
 glm::vec3 SceneObject::localEulerAngles() const { return toEuler(localRotation_); }
 void SceneObject::setLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = fromEuler(degrees); }
 
-glm::vec3 SceneObject::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+glm::vec3 SceneObject::worldScale() const {
+    return parent_ ? parent_->worldScale() * localScale_ : localScale_;
 }
 
 // ---- Hierarchy ----------------------------------------------------------------------
@@ -131,23 +131,23 @@ void SceneObject::detachFromParent() {
     parent_ = nullptr;
 }
 
-void SceneObject::setParent(SceneObject* newParent, bool worldPositionStays) {
+void SceneObject::setParent(SceneObject* newParent, bool keepWorldPosition) {
     if (newParent == parent_) return;
     for (SceneObject* p = newParent; p; p = p->parent_)
         if (p == this) throw ScriptError("cannot parent \"" + name + "\" under its own child");
     const glm::vec3 worldPos = position();
     const glm::quat worldRot = rotation();
-    const glm::vec3 worldScale = lossyScale();
+    const glm::vec3 worldScl = worldScale();
     detachFromParent();
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
-    if (worldPositionStays) {
+    if (keepWorldPosition) {
         setPosition(worldPos);
         setRotation(worldRot);
-        const glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
-        localScale_ = safeDivide(worldScale, ps);
+        const glm::vec3 ps = parent_ ? parent_->worldScale() : glm::vec3(1.0f);
+        localScale_ = safeDivide(worldScl, ps);
     }
-    refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+    refreshActive(parent_ ? parent_->activeInTree_ : true);
 }
 
 SceneObject& SceneObject::child(int index) const {

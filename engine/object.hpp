@@ -21,7 +21,6 @@ public:
     ~Component() override = default;
 
     SceneObject& object() const { return *object_; }
-    SceneObject& gameObject() const { return *object_; }
     Engine& engine() const;
     virtual const ComponentType& type() const = 0;
 
@@ -65,7 +64,7 @@ private:
 class SceneObject : public Tracked {
 public:
     static constexpr const char* kTypeLabel = "SceneObject";
-    explicit SceneObject(Engine& engine, std::string name = "GameObject");
+    explicit SceneObject(Engine& engine, std::string name = "Object");
     ~SceneObject() override;
 
     Engine& engine() const { return *engine_; }
@@ -75,9 +74,9 @@ public:
     int layer = 0;
 
     // Active state.
-    bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const { return activeInHierarchy_; }
-    void SetActive(bool on);
+    bool isActiveSelf() const { return ownActive_; }
+    bool isActiveInTree() const { return activeInTree_; }
+    void setActive(bool on);
     bool isDestroying() const { return destroying_; }
     bool isPersistent() const;
 
@@ -96,14 +95,14 @@ public:
     void setLocalEulerAngles(const glm::vec3& degrees);
     const glm::vec3& localScale() const { return localScale_; }
     void setLocalScale(const glm::vec3& s) { localScale_ = s; }
-    glm::vec3 lossyScale() const;
+    glm::vec3 worldScale() const;
     // Point conversions between this object's local space and the world.
-    glm::vec3 transformPoint(const glm::vec3& local) const;
-    glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 localToWorld(const glm::vec3& local) const;
+    glm::vec3 worldToLocal(const glm::vec3& world) const;
 
     // Hierarchy.
     SceneObject* parent() const { return parent_; }
-    void setParent(SceneObject* newParent, bool worldPositionStays = true);
+    void setParent(SceneObject* newParent, bool keepWorldPosition = true);
     int childCount() const { return static_cast<int>(children_.size()); }
     SceneObject& child(int index) const;  // throws ScriptError when out of range
     const std::vector<SceneObject*>& children() const { return children_; }
@@ -128,7 +127,7 @@ public:
     }
     template <class T>
     T* getInChildren(bool includeInactive = false) const {
-        if (activeInHierarchy_ || includeInactive)
+        if (activeInTree_ || includeInactive)
             if (auto* t = get<T>()) return t;
         for (auto* ch : children_)
             if (auto* t = ch->getInChildren<T>(includeInactive)) return t;
@@ -151,8 +150,8 @@ private:
     void detachFromParent();
 
     Engine* engine_;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = false;  // false until the engine places the object in a scene
+    bool ownActive_ = true;
+    bool activeInTree_ = false;  // false until the engine places the object in a scene
     bool inScene_ = false;
     bool destroying_ = false;
     bool persistent_ = false;

@@ -79,18 +79,18 @@ Affine worldAffine(const SceneObject& o, ParentCache* cache) {
 }
 
 struct WorldShape {
-    Collider2D::Shape kind = Collider2D::Shape::Polygon;
+    Collider::Shape kind = Collider::Shape::Polygon;
     glm::vec2 center{0.0f};
     float radius = 0.0f;
     std::uint32_t first = 0, count = 0;  // polygon points in the shared buffer
     glm::vec2 lo{0.0f}, hi{0.0f};        // bounding box
     float z = 0.0f;
-    const Collider2D* collider = nullptr;
+    const Collider* collider = nullptr;
 };
 
 void addPolygon(WorldShape& s, std::vector<glm::vec2>& pts, const Affine& a, glm::vec2 offset,
                 const glm::vec2* local, std::size_t n) {
-    s.kind = Collider2D::Shape::Polygon;
+    s.kind = Collider::Shape::Polygon;
     s.first = static_cast<std::uint32_t>(pts.size());
     s.count = static_cast<std::uint32_t>(n);
     // No points: an empty box, which meets nothing.
@@ -104,26 +104,26 @@ void addPolygon(WorldShape& s, std::vector<glm::vec2>& pts, const Affine& a, glm
     }
 }
 
-void buildShape(const Collider2D& c, WorldShape& s, std::vector<glm::vec2>& pts, ParentCache* cache = nullptr) {
+void buildShape(const Collider& c, WorldShape& s, std::vector<glm::vec2>& pts, ParentCache* cache = nullptr) {
     const Affine a = worldAffine(c.object(), cache);
     s.z = a.z;
     s.collider = &c;
     switch (c.shape()) {
-        case Collider2D::Shape::Box: {
-            const auto& b = static_cast<const BoxCollider2D&>(c);
+        case Collider::Shape::Box: {
+            const auto& b = static_cast<const ColliderBox&>(c);
             const glm::vec2 h = 0.5f * b.size;
             const glm::vec2 corners[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
             addPolygon(s, pts, a, b.offset, corners, 4);
             break;
         }
-        case Collider2D::Shape::Polygon: {
-            const auto& p = static_cast<const PolygonCollider2D&>(c);
+        case Collider::Shape::Polygon: {
+            const auto& p = static_cast<const ColliderPolygon&>(c);
             addPolygon(s, pts, a, p.offset, p.points.data(), p.points.size());
             break;
         }
-        case Collider2D::Shape::Circle: {
-            const auto& ci = static_cast<const CircleCollider2D&>(c);
-            s.kind = Collider2D::Shape::Circle;
+        case Collider::Shape::Circle: {
+            const auto& ci = static_cast<const ColliderCircle&>(c);
+            s.kind = Collider::Shape::Circle;
             s.center = a.apply(ci.offset);
             s.radius = std::abs(ci.radius) * std::max(glm::length(a.x), glm::length(a.y));
             s.lo = s.center - glm::vec2(s.radius);
@@ -187,7 +187,7 @@ bool polygonPolygon(const glm::vec2* a, std::uint32_t na, const glm::vec2* b, st
 }
 
 bool shapesMeet(const WorldShape& a, const WorldShape& b, const std::vector<glm::vec2>& pts) {
-    using S = Collider2D::Shape;
+    using S = Collider::Shape;
     if (!boxesMeet(a, b)) return false;
     const bool ca = a.kind == S::Circle, cb = b.kind == S::Circle;
     if ((!ca && a.count == 0) || (!cb && b.count == 0)) return false;
@@ -202,7 +202,7 @@ bool shapesMeet(const WorldShape& a, const WorldShape& b, const std::vector<glm:
 }
 
 bool shapeHolds(const WorldShape& s, glm::vec2 p, const std::vector<glm::vec2>& pts) {
-    if (s.kind == Collider2D::Shape::Circle) {
+    if (s.kind == Collider::Shape::Circle) {
         const glm::vec2 d = p - s.center;
         return glm::dot(d, d) <= s.radius * s.radius;
     }
@@ -301,7 +301,7 @@ private:
 
 }  // namespace
 
-struct Physics2D::Scratch {
+struct Physics::Scratch {
     std::vector<WorldShape> shapes;
     std::vector<glm::vec2> points;
     std::vector<Contact> next;
@@ -311,64 +311,64 @@ struct Physics2D::Scratch {
 
 // ---- Components ---------------------------------------------------------------------------------
 
-bool Collider2D::overlapPoint(glm::vec2 world) const {
+bool Collider::overlapPoint(glm::vec2 world) const {
     WorldShape s;
     std::vector<glm::vec2> pts;
     buildShape(*this, s, pts);
     return shapeHolds(s, world, pts);
 }
 
-void Collider2D::OnEnabled() { engine().physics().addCollider(*this); }
-void Collider2D::OnDisabled() { engine().physics().removeCollider(*this); }
-void Collider2D::OnDestroyed() { engine().physics().removeCollider(*this); }
-void Rigidbody2D::OnEnabled() { engine().physics().addBody(*this); }
-void Rigidbody2D::OnDisabled() { engine().physics().removeBody(*this); }
+void Collider::OnEnabled() { engine().physics().addCollider(*this); }
+void Collider::OnDisabled() { engine().physics().removeCollider(*this); }
+void Collider::OnDestroyed() { engine().physics().removeCollider(*this); }
+void Body::OnEnabled() { engine().physics().addBody(*this); }
+void Body::OnDisabled() { engine().physics().removeBody(*this); }
 
-Rigidbody2D& addRigidbody(SceneObject& object) {
-    if (auto* b = object.get<Rigidbody2D>()) return *b;
-    return object.add<Rigidbody2D>();
+Body& addRigidbody(SceneObject& object) {
+    if (auto* b = object.get<Body>()) return *b;
+    return object.add<Body>();
 }
 
 void registerPhysicsComponents() {
-    registerComponent<BoxCollider2D>();
-    registerComponent<CircleCollider2D>();
-    registerComponent<PolygonCollider2D>();
-    registerComponent<Rigidbody2D>();
+    registerComponent<ColliderBox>();
+    registerComponent<ColliderCircle>();
+    registerComponent<ColliderPolygon>();
+    registerComponent<Body>();
 }
 
 // ---- Registry -----------------------------------------------------------------------------------
 
-Physics2D::Physics2D(Engine& engine) : engine_(engine), scratch_(std::make_unique<Scratch>()) {}
-Physics2D::~Physics2D() = default;
+Physics::Physics(Engine& engine) : engine_(engine), scratch_(std::make_unique<Scratch>()) {}
+Physics::~Physics() = default;
 
-void Physics2D::addCollider(Collider2D& c) {
+void Physics::addCollider(Collider& c) {
     if (c.serial_ != 0) return;
     // A fresh number each time: a collider switched off and on again starts new pairs.
     c.serial_ = nextSerial_++;
     colliders_.push_back(&c);
 }
 
-void Physics2D::removeCollider(Collider2D& c) {
+void Physics::removeCollider(Collider& c) {
     if (c.serial_ != 0) {
         c.serial_ = 0;
-        std::erase_if(colliders_, [&c](const Ref<Collider2D>& r) { return r.get() == &c || !r; });
+        std::erase_if(colliders_, [&c](const Ref<Collider>& r) { return r.get() == &c || !r; });
     }
     // The collider is about to go: its pairs end now, while both objects still exist.
     if (c.isDestroying() && !delivering_) deliverExitsOf(c);
 }
 
-void Physics2D::addBody(Rigidbody2D& b) {
-    if (std::none_of(bodies_.begin(), bodies_.end(), [&b](const Ref<Rigidbody2D>& r) { return r.get() == &b; }))
+void Physics::addBody(Body& b) {
+    if (std::none_of(bodies_.begin(), bodies_.end(), [&b](const Ref<Body>& r) { return r.get() == &b; }))
         bodies_.push_back(&b);
 }
 
-void Physics2D::removeBody(Rigidbody2D& b) {
-    std::erase_if(bodies_, [&b](const Ref<Rigidbody2D>& r) { return r.get() == &b || !r; });
+void Physics::removeBody(Body& b) {
+    std::erase_if(bodies_, [&b](const Ref<Body>& r) { return r.get() == &b || !r; });
 }
 
 // ---- The step -------------------------------------------------------------------------------------
 
-void Physics2D::step() {
+void Physics::step() {
     moveBodies();
     findContacts(scratch_->next);
     // From here on the pairs of this step are the current ones (queries inside callbacks see
@@ -395,24 +395,24 @@ void Physics2D::step() {
     scratch_->next.swap(previous);  // keeps its capacity for the next step
 }
 
-void Physics2D::moveBodies() {
+void Physics::moveBodies() {
     const float dt = Engine::kFixedStep;
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
-        Rigidbody2D* b = bodies_[i].get();
+        Body* b = bodies_[i].get();
         if (!b || !b->simulated || !b->isLive() || b->isDestroying()) continue;
-        b->velocity.y += kGravity * b->gravityScale * dt;
+        b->velocity.y += kGravity * b->gravity * dt;
         SceneObject& o = b->object();
         o.setPosition(o.position() + glm::vec3(b->velocity * dt, 0.0f));
     }
 }
 
-void Physics2D::findContacts(std::vector<Contact>& out) {
+void Physics::findContacts(std::vector<Contact>& out) {
     auto& s = *scratch_;
     s.shapes.clear();
     s.points.clear();
     s.parents.clear();
     for (auto& ref : colliders_) {
-        const Collider2D* c = ref.get();
+        const Collider* c = ref.get();
         if (!c || !c->participates()) continue;
         buildShape(*c, s.shapes.emplace_back(), s.points, &s.parents);
     }
@@ -421,8 +421,8 @@ void Physics2D::findContacts(std::vector<Contact>& out) {
         const WorldShape& sa = s.shapes[i];
         const WorldShape& sb = s.shapes[j];
         if (&sa.collider->object() == &sb.collider->object() || !shapesMeet(sa, sb, s.points)) return;
-        Collider2D* ca = const_cast<Collider2D*>(sa.collider);
-        Collider2D* cb = const_cast<Collider2D*>(sb.collider);
+        Collider* ca = const_cast<Collider*>(sa.collider);
+        Collider* cb = const_cast<Collider*>(sb.collider);
         if (ca->serial_ > cb->serial_) std::swap(ca, cb);
         out.push_back({pairKey(ca->serial_, cb->serial_), ca, cb});
     });
@@ -430,20 +430,20 @@ void Physics2D::findContacts(std::vector<Contact>& out) {
 }
 
 namespace {
-bool stillPaired(const Collider2D* c, std::uint64_t key, bool low) {
+bool stillPaired(const Collider* c, std::uint64_t key, bool low) {
     if (!c || !c->participates()) return false;
     const auto serial = static_cast<std::uint32_t>(low ? key >> 32 : key & 0xffffffffu);
     return c->serial() == serial;
 }
 }  // namespace
 
-void Physics2D::deliver(const Contact& pair, Event e) {
+void Physics::deliver(const Contact& pair, Event e) {
     const char* name = e == Event::Enter ? "OnTriggerEnter" : e == Event::Stay ? "OnTriggerStay" : "OnTriggerExit";
     // Enter and stay go on only while both colliders still take part in this pair; an exit
     // goes to both sides while both objects exist.
     auto valid = [&] {
-        Collider2D* a = pair.a.get();
-        Collider2D* b = pair.b.get();
+        Collider* a = pair.a.get();
+        Collider* b = pair.b.get();
         if (!a || !b) return false;
         if (e == Event::Exit) return true;
         return stillPaired(a, pair.key, true) && stillPaired(b, pair.key, false);
@@ -465,7 +465,7 @@ void Physics2D::deliver(const Contact& pair, Event e) {
     }
 }
 
-void Physics2D::deliverExitsOf(Collider2D& c) {
+void Physics::deliverExitsOf(Collider& c) {
     std::vector<Contact> ending;
     std::erase_if(contacts_, [&](const Contact& k) {
         if (k.a.get() != &c && k.b.get() != &c) return false;
@@ -479,7 +479,7 @@ void Physics2D::deliverExitsOf(Collider2D& c) {
 
 // ---- Queries --------------------------------------------------------------------------------------
 
-bool Physics2D::overlaps(const Collider2D& a, const Collider2D& b) const {
+bool Physics::overlaps(const Collider& a, const Collider& b) const {
     WorldShape sa, sb;
     std::vector<glm::vec2> pts;
     buildShape(a, sa, pts);
@@ -487,12 +487,12 @@ bool Physics2D::overlaps(const Collider2D& a, const Collider2D& b) const {
     return shapesMeet(sa, sb, pts);
 }
 
-std::vector<Collider2D*> Physics2D::overlapPointAll(glm::vec2 world) const {
-    std::vector<Collider2D*> out;
+std::vector<Collider*> Physics::overlapPointAll(glm::vec2 world) const {
+    std::vector<Collider*> out;
     WorldShape s;
     std::vector<glm::vec2> pts;
     for (auto& ref : colliders_) {
-        Collider2D* c = ref.get();
+        Collider* c = ref.get();
         if (!c || !c->participates()) continue;
         pts.clear();
         buildShape(*c, s, pts);
@@ -501,7 +501,7 @@ std::vector<Collider2D*> Physics2D::overlapPointAll(glm::vec2 world) const {
     return out;
 }
 
-bool Physics2D::inContact(const Collider2D& a, const Collider2D& b) const {
+bool Physics::inContact(const Collider& a, const Collider& b) const {
     if (a.serial_ == 0 || b.serial_ == 0) return false;
     const std::uint64_t key = pairKey(a.serial_, b.serial_);
     auto it = std::lower_bound(contacts_.begin(), contacts_.end(), key,

@@ -3,7 +3,7 @@
 //
 // Every enabled collider on an active object is a trigger; any two of them that overlap
 // (on different objects) are in contact, with or without a rigid body. Per fixed step the
-// engine calls Physics2D::step(), which moves simulated bodies, then delivers to every
+// engine calls Physics::step(), which moves simulated bodies, then delivers to every
 // live component of each collider's object:
 //   OnTriggerEnter(other)  on the first step of an overlap,
 //   OnTriggerStay(other)   on every later step while it lasts,
@@ -27,7 +27,7 @@ namespace eng {
 class Engine;
 
 // Base of the three collider shapes. Its enabled flag is the component's.
-class Collider2D : public Component {
+class Collider : public Component {
 public:
     enum class Shape { Box, Circle, Polygon };
     virtual Shape shape() const = 0;
@@ -45,112 +45,112 @@ public:
     void OnDestroyed() override;
 
 private:
-    friend class Physics2D;
+    friend class Physics;
     std::uint32_t serial_ = 0;  // registration number while live; 0 when not registered
 };
 
 // A rectangle around `offset`, turned and scaled with its object.
-class BoxCollider2D final : public Collider2D {
-    ENGINE_COMPONENT(BoxCollider2D)
+class ColliderBox final : public Collider {
+    ENGINE_COMPONENT(ColliderBox)
 public:
     glm::vec2 offset{0.0f};
     glm::vec2 size{1.0f, 1.0f};
     Shape shape() const override { return Shape::Box; }
-    static void describe(Describe<BoxCollider2D>& d) {
-        d.field("offset", &BoxCollider2D::offset).field("size", &BoxCollider2D::size);
+    static void describe(Describe<ColliderBox>& d) {
+        d.field("offset", &ColliderBox::offset).field("size", &ColliderBox::size);
     }
 };
 
 // A circle; its world radius is `radius` times the larger of the object's x and y scales.
-class CircleCollider2D final : public Collider2D {
-    ENGINE_COMPONENT(CircleCollider2D)
+class ColliderCircle final : public Collider {
+    ENGINE_COMPONENT(ColliderCircle)
 public:
     glm::vec2 offset{0.0f};
     float radius = 0.5f;
     Shape shape() const override { return Shape::Circle; }
-    static void describe(Describe<CircleCollider2D>& d) {
-        d.field("offset", &CircleCollider2D::offset).field("radius", &CircleCollider2D::radius);
+    static void describe(Describe<ColliderCircle>& d) {
+        d.field("offset", &ColliderCircle::offset).field("radius", &ColliderCircle::radius);
     }
 };
 
 // A closed polygon through `points` (local, around `offset`), convex or not. Fewer than
 // one point makes a collider that touches nothing.
-class PolygonCollider2D final : public Collider2D {
-    ENGINE_COMPONENT(PolygonCollider2D)
+class ColliderPolygon final : public Collider {
+    ENGINE_COMPONENT(ColliderPolygon)
 public:
     glm::vec2 offset{0.0f};
     std::vector<glm::vec2> points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
     Shape shape() const override { return Shape::Polygon; }
-    static void describe(Describe<PolygonCollider2D>& d) {
-        d.field("offset", &PolygonCollider2D::offset).field("points", &PolygonCollider2D::points);
+    static void describe(Describe<ColliderPolygon>& d) {
+        d.field("offset", &ColliderPolygon::offset).field("points", &ColliderPolygon::points);
     }
 };
 
-// A body that falls: each step, while simulated, velocity.y += gravity * gravityScale * step,
+// A body that falls: each step, while simulated, velocity.y += gravity * gravity * step,
 // then the object's world x and y move by velocity * step. There is no collision response.
-class Rigidbody2D final : public Component {
-    ENGINE_COMPONENT(Rigidbody2D)
+class Body final : public Component {
+    ENGINE_COMPONENT(Body)
 public:
-    float gravityScale = 1.0f;
+    float gravity = 1.0f;
     bool simulated = true;
     glm::vec2 velocity{0.0f};
 
     void OnEnabled() override;
     void OnDisabled() override;
-    static void describe(Describe<Rigidbody2D>& d) {
-        d.field("gravityScale", &Rigidbody2D::gravityScale)
-            .field("simulated", &Rigidbody2D::simulated)
-            .field("velocity", &Rigidbody2D::velocity);
+    static void describe(Describe<Body>& d) {
+        d.field("gravity", &Body::gravity)
+            .field("simulated", &Body::simulated)
+            .field("velocity", &Body::velocity);
     }
 };
 
 // The object's rigid body; adds one when it has none.
-Rigidbody2D& addRigidbody(SceneObject& object);
+Body& addRigidbody(SceneObject& object);
 
-class Physics2D {
+class Physics {
 public:
     static constexpr float kGravity = -9.81f;
 
-    explicit Physics2D(Engine& engine);
-    ~Physics2D();
-    Physics2D(const Physics2D&) = delete;
-    Physics2D& operator=(const Physics2D&) = delete;
+    explicit Physics(Engine& engine);
+    ~Physics();
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
 
     // One fixed step: moves simulated bodies, then delivers trigger enter, stay and exit.
     void step();
 
     // ---- Queries (shapes where the objects stand now) ---------------------------------
     // Whether the two colliders' shapes overlap (touching counts), whatever their state.
-    bool overlaps(const Collider2D& a, const Collider2D& b) const;
+    bool overlaps(const Collider& a, const Collider& b) const;
     // Every collider taking part whose shape holds the world point.
-    std::vector<Collider2D*> overlapPointAll(glm::vec2 world) const;
+    std::vector<Collider*> overlapPointAll(glm::vec2 world) const;
     // Whether the pair was in contact at the last step.
-    bool inContact(const Collider2D& a, const Collider2D& b) const;
+    bool inContact(const Collider& a, const Collider& b) const;
     int contactCount() const { return static_cast<int>(contacts_.size()); }
     int colliderCount() const { return static_cast<int>(colliders_.size()); }
 
     // ---- Internal: colliders and bodies register while live -------------------------------
-    void addCollider(Collider2D& c);
-    void removeCollider(Collider2D& c);
-    void addBody(Rigidbody2D& b);
-    void removeBody(Rigidbody2D& b);
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void addBody(Body& b);
+    void removeBody(Body& b);
 
 private:
     struct Contact {
         std::uint64_t key;
-        Ref<Collider2D> a, b;
+        Ref<Collider> a, b;
     };
     enum class Event { Enter, Stay, Exit };
 
     void moveBodies();
     void findContacts(std::vector<Contact>& out);
     void deliver(const Contact& c, Event e);
-    void deliverExitsOf(Collider2D& c);
+    void deliverExitsOf(Collider& c);
 
     Engine& engine_;
     std::uint32_t nextSerial_ = 1;
-    std::vector<Ref<Collider2D>> colliders_;
-    std::vector<Ref<Rigidbody2D>> bodies_;
+    std::vector<Ref<Collider>> colliders_;
+    std::vector<Ref<Body>> bodies_;
     std::vector<Contact> contacts_;  // sorted by key: the pairs in contact at the last step
     bool delivering_ = false;
     struct Scratch;

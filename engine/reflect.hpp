@@ -31,8 +31,8 @@ class Component;
 class SceneObject;
 class TimedRoutine;
 struct Sprite;
-struct AudioClip;
-struct AnimationClip;
+struct SoundClip;
+struct MotionClip;
 
 // Maps originals to copies while an object tree is instantiated.
 using RemapTable = std::unordered_map<const Tracked*, Tracked*>;
@@ -44,8 +44,8 @@ public:
     // The object at a scene path ("Root/Child"); null after reporting an error when absent.
     virtual SceneObject* resolveObject(const std::string& path) = 0;
     virtual const Sprite* sprite(const std::string& name) = 0;
-    virtual const AudioClip* audioClip(const std::string& name) = 0;
-    virtual const AnimationClip* animationClip(const std::string& name) = 0;
+    virtual const SoundClip* audioClip(const std::string& name) = 0;
+    virtual const MotionClip* animationClip(const std::string& name) = 0;
     // Reports a problem with the field being read.
     virtual void error(const std::string& message) = 0;
 };

@@ -62,8 +62,8 @@ struct ObjectSpec {
 
 struct DeclaredAssets {
     std::map<std::string, Sprite> sprites;
-    std::map<std::string, AudioClip> audio;
-    std::map<std::string, AnimationClip> animations;
+    std::map<std::string, SoundClip> audio;
+    std::map<std::string, MotionClip> animations;
 };
 
 struct ParsedScene {
@@ -108,8 +108,8 @@ public:
     ValueContext(Errors& errors, std::string where) : errors_(errors), where_(std::move(where)) {}
     SceneObject* resolveObject(const std::string&) override { return refused(); }
     const Sprite* sprite(const std::string&) override { return refused(); }
-    const AudioClip* audioClip(const std::string&) override { return refused(); }
-    const AnimationClip* animationClip(const std::string&) override { return refused(); }
+    const SoundClip* audioClip(const std::string&) override { return refused(); }
+    const MotionClip* animationClip(const std::string&) override { return refused(); }
     void error(const std::string& message) override {
         ok_ = false;
         errors_.add(where_, message);
@@ -194,7 +194,7 @@ public:
             out.sprites[name] = s;
         });
         eachAsset(j, "audio", [&](const json& a, const std::string& name, const std::string& where) {
-            AudioClip c;
+            SoundClip c;
             c.name = name;
             checkKeys(a, {"length", "loop"}, errors_, where);
             length(a, c.length, where);
@@ -202,7 +202,7 @@ public:
             out.audio[name] = c;
         });
         eachAsset(j, "animations", [&](const json& a, const std::string& name, const std::string& where) {
-            AnimationClip c;
+            MotionClip c;
             c.name = name;
             checkKeys(a, {"length", "loop", "events"}, errors_, where);
             length(a, c.length, where);
@@ -266,7 +266,7 @@ private:
             errors_.add(where + ".length", "cannot be negative");
     }
 
-    void animationEvents(const json& list, AnimationClip& clip, const std::string& where) {
+    void animationEvents(const json& list, MotionClip& clip, const std::string& where) {
         if (!list.is_array()) {
             errors_.add(where, "expected an array of events");
             return;
@@ -409,7 +409,7 @@ void place(Engine& engine, const ObjectSpec& spec, SceneObject* parent, PlacedTr
     o.setLocalPosition(spec.position);
     o.setLocalEulerAngles(spec.rotation);
     o.setLocalScale(spec.scale);
-    if (!spec.active) o.SetActive(false);
+    if (!spec.active) o.setActive(false);
     if (spec.mapped) tree.paths.emplace(spec.path, &o);
     for (const ComponentSpec& c : spec.components) {
         std::unique_ptr<Component> made = c.type->make();
@@ -442,10 +442,10 @@ public:
     const Sprite* sprite(const std::string& name) override {
         return asset(declared_.sprites, &AssetLibrary::sprite, "sprite", name);
     }
-    const AudioClip* audioClip(const std::string& name) override {
+    const SoundClip* audioClip(const std::string& name) override {
         return asset(declared_.audio, &AssetLibrary::audioClip, "audio clip", name);
     }
-    const AnimationClip* animationClip(const std::string& name) override {
+    const MotionClip* animationClip(const std::string& name) override {
         return asset(declared_.animations, &AssetLibrary::animationClip, "animation clip", name);
     }
     void error(const std::string& message) override { errors_.add(where_, message); }
@@ -513,17 +513,45 @@ void loadFields(const PlacedTree& tree, FieldContext& ctx, Errors& errors, bool 
     }
 }
 
+// Every event of a clip that an object's clip player or animator can play must reach a method
+// on that object, as bindings must: a misspelt event name is found at load, not at the frame
+// the clip passes it.
+void checkClipEvents(const PlacedTree& tree, Errors& errors) {
+    for (const Placed& p : tree.components) {
+        std::vector<const MotionClip*> clips;
+        const char* field = nullptr;
+        if (const auto* player = dynamic_cast<const ClipPlayer*>(p.component)) {
+            clips = player->clips;
+            clips.push_back(player->clip);
+            field = "clips";
+        } else if (const auto* animator = dynamic_cast<const StateAnimator*>(p.component)) {
+            clips = animator->states;
+            field = "states";
+        } else {
+            continue;
+        }
+        for (const MotionClip* clip : clips) {
+            if (!clip) continue;
+            for (const AnimationEvent& ev : clip->events)
+                if (!respondsTo(p.component->object(), ev.method))
+                    errors.add(p.object->path + ": " + p.spec->type->name + "." + field,
+                               "clip \"" + clip->name + "\": no method \"" + ev.method + "\" on \"" + p.object->path + "\"");
+        }
+    }
+}
+
 // Builds the scene once under an inactive holder, so that every field is read exactly as the
 // real build will read it (component references need the components in place), without any
 // hook running; the holder is then destroyed.
 void checkByPlacing(Engine& engine, const ParsedScene& scene, Errors& errors) {
     SceneObject& holder = engine.createObject("(scene file check)");
-    holder.SetActive(false);
+    holder.setActive(false);
     PlacedTree tree;
     try {
         for (const ObjectSpec& root : scene.roots) place(engine, root, &holder, tree);
         FieldContext ctx(scene.assets, nullptr, tree.paths, errors);
         loadFields(tree, ctx, errors, true);
+        checkClipEvents(tree, errors);
     } catch (const std::exception& e) {
         errors.add("", e.what());
     }
@@ -586,18 +614,57 @@ std::optional<SceneBuilder> prepareSceneFile(Engine& engine, const fs::path& fil
     return prepareSceneText(engine, text, label, error);
 }
 
+SceneFileIndex indexSceneFiles(const fs::path& dir) {
+    SceneFileIndex index;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const fs::path& file = it->path();
+        std::error_code fileEc;
+        if (file.extension() != ".json" || !it->is_regular_file(fileEc)) continue;
+        // The name is the file's own name as the directory lists it, so "Level2" never finds
+        // "level2.json", whatever the file system's idea of case.
+        const std::string name = file.stem().string();
+        auto [at, added] = index.files.emplace(name, file);
+        if (!added) {
+            fs::path first = at->second, second = file;
+            if (second < first) std::swap(first, second);
+            index.duplicates[name] = "scene \"" + name + "\" is in two files: " + first.generic_string() + " and " +
+                                     second.generic_string();
+        }
+    }
+    return index;
+}
+
+std::vector<std::string> sceneFileConflicts(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& [name, message] : indexSceneFiles(dir).duplicates) out.push_back(message);
+    return out;
+}
+
 SceneSource sceneFileSource(Engine& engine, fs::path dir) {
+    // Looked up afresh at each question: scenes are few, loads are rare, and a file added
+    // while the game runs (a test, an author) is found without a restart.
     SceneSource source;
     source.exists = [dir](const std::string& name) {
-        std::error_code ec;
-        return isValidSceneName(name) && fs::is_regular_file(dir / (name + ".json"), ec);
+        return isValidSceneName(name) && indexSceneFiles(dir).files.count(name) > 0;
     };
     source.prepare = [&engine, dir](const std::string& name, std::string& error) -> std::optional<SceneBuilder> {
         if (!isValidSceneName(name)) {
             error = "not a valid scene name";
             return std::nullopt;
         }
-        return prepareSceneFile(engine, dir / (name + ".json"), error);
+        const SceneFileIndex index = indexSceneFiles(dir);
+        if (auto d = index.duplicates.find(name); d != index.duplicates.end()) {
+            error = d->second;
+            return std::nullopt;
+        }
+        const auto f = index.files.find(name);
+        if (f == index.files.end()) {
+            error = "no file " + name + ".json below " + dir.generic_string();
+            return std::nullopt;
+        }
+        return prepareSceneFile(engine, f->second, error);
     };
     return source;
 }
@@ -613,6 +680,9 @@ SceneObject* findByPath(const Engine& engine, const std::string& path) {
     return nullptr;
 }
 
-void useSceneFiles(Engine& engine, fs::path dir) { engine.setSceneSource(sceneFileSource(engine, std::move(dir))); }
+void useSceneFiles(Engine& engine, fs::path dir) {
+    for (const std::string& conflict : sceneFileConflicts(dir)) engine.log(conflict);
+    engine.setSceneSource(sceneFileSource(engine, std::move(dir)));
+}
 
 }  // namespace eng

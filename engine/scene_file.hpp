@@ -1,11 +1,13 @@
 #pragma once
-// Scene files: a scene as JSON data in DIR/NAME.json, found by name (format: docs/scenes.md).
+// Scene files: a scene as JSON data in a file NAME.json below DIR, found by name (format: docs/scenes.md).
 // A file is read and checked completely, against the component registrations, before the
 // running scene is touched: a file with any error is not loaded, and the error text names
 // every problem found by file, object path and field.
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/engine.hpp"
 
@@ -30,8 +32,19 @@ std::optional<SceneBuilder> prepareSceneFile(Engine& engine, const std::filesyst
 // scene files write references); null when there is none.
 SceneObject* findByPath(const Engine& engine, const std::string& path);
 
-// The scene source over a directory: scene NAME is the file DIR/NAME.json.
+// The scene files below a directory, at any depth, by name: scene NAME is the file NAME.json
+// in whichever folder holds it (matched exactly, letter case included). A name held by two
+// files is a conflict: it names both paths, and that scene does not load.
+struct SceneFileIndex {
+    std::map<std::string, std::filesystem::path> files;
+    std::map<std::string, std::string> duplicates;  // name -> message naming both files
+};
+SceneFileIndex indexSceneFiles(const std::filesystem::path& dir);
+std::vector<std::string> sceneFileConflicts(const std::filesystem::path& dir);
+
+// The scene source over a directory (see SceneFileIndex).
 SceneSource sceneFileSource(Engine& engine, std::filesystem::path dir);
+// Uses the scene files below `dir`, logging every conflict at once.
 void useSceneFiles(Engine& engine, std::filesystem::path dir);
 
 }  // namespace eng

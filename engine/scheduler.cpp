@@ -71,7 +71,7 @@ bool Scheduler::isInvoking(const SceneScript& script, const std::string& method)
 
 RoutineHandle Scheduler::start(SceneScript& script, TimedRoutine routine, const std::string& name) {
     if (!routine.valid()) return {};
-    if (!script.object().activeInHierarchy() || script.object().isDestroying()) {
+    if (!script.object().isActiveInTree() || script.object().isDestroying()) {
         engine_.log("Routine \"" + (name.empty() ? std::string("(unnamed)") : name) + "\" of " + script.type().name +
                     " not started: object \"" + script.object().name + "\" is inactive");
         return {};
@@ -203,7 +203,7 @@ void Scheduler::runRoutines(bool endOfFrame) {
     for (std::size_t i = 0; i < n; ++i) {
         Routine& r = *routines_[i];
         if (r.stopped) continue;
-        if (!r.ownerLife->alive || r.owner->isDestroying() || !r.owner->object().activeInHierarchy()) {
+        if (!r.ownerLife->alive || r.owner->isDestroying() || !r.owner->object().isActiveInTree()) {
             r.stopped = true;
             needSweep_ = true;
             continue;

@@ -8,9 +8,9 @@ namespace eng {
 void send(SceneObject& target, const std::string& method, const Value& arg) {
     Engine& engine = target.engine();
     const ArgKind kind = kindOf(arg);
-    // Scenes switch objects on and off straight from their bindings, as the platform allowed.
-    if (method == "SetActive" && kind == ArgKind::Bool) {
-        target.SetActive(std::get<bool>(arg));
+    // Scenes switch objects on and off straight from their bindings, without a script of their own.
+    if (method == "setActive" && kind == ArgKind::Bool) {
+        target.setActive(std::get<bool>(arg));
         return;
     }
     // Collect first: a call may add or remove components of the target.
@@ -26,13 +26,20 @@ void send(const Ref<SceneObject>& target, const std::string& method, const Value
     if (SceneObject* o = target.get()) send(*o, method, arg);
 }
 
-void StepEvent::Invoke() const {
+bool respondsTo(const SceneObject& target, const std::string& method) {
+    if (method == "setActive") return true;
+    for (auto& c : target.components())
+        if (c->type().methods.count(method)) return true;
+    return false;
+}
+
+void StepEvent::fire() const {
     const std::vector<Binding> snapshot = bindings_;
     for (const Binding& b : snapshot)
         if (SceneObject* o = b.target.get()) send(*o, b.method, b.arg);
 }
 
-void StepEvent::AddListener(SceneObject* target, std::string method, Value arg) {
+void StepEvent::addBinding(SceneObject* target, std::string method, Value arg) {
     bindings_.push_back({target, std::move(method), std::move(arg)});
 }
 
@@ -81,6 +88,9 @@ void FieldTraits<StepEvent>::load(StepEvent& out, const nlohmann::json& j, LoadC
         StepEvent::Binding binding;
         detail::loadObjectRef(binding.target, b.at("target"), ctx);
         binding.method = b.at("method").get<std::string>();
+        if (const SceneObject* t = binding.target.get(); t && !respondsTo(*t, binding.method))
+            ctx.error("no method \"" + binding.method + "\" on \"" +
+                      (b.at("target").is_string() ? b.at("target").get<std::string>() : t->name) + "\"");
         if (b.contains("arg")) binding.arg = loadValue(b.at("arg"), ctx);
         e.bindings().push_back(std::move(binding));
     }
@@ -89,17 +99,17 @@ void FieldTraits<StepEvent>::load(StepEvent& out, const nlohmann::json& j, LoadC
 
 // ---- SceneScript services --------------------------------------------------------------
 
-void SceneScript::Invoke(const std::string& method, float delay) {
+void SceneScript::callLater(const std::string& method, float delay) {
     engine().scheduler().invoke(*this, method, delay, -1.0f);
 }
 
-void SceneScript::InvokeRepeating(const std::string& method, float delay, float period) {
+void SceneScript::callRepeating(const std::string& method, float delay, float period) {
     engine().scheduler().invoke(*this, method, delay, period < 0.0f ? 0.0f : period);
 }
 
-void SceneScript::CancelInvoke() { engine().scheduler().cancelInvoke(*this, nullptr); }
-void SceneScript::CancelInvoke(const std::string& method) { engine().scheduler().cancelInvoke(*this, &method); }
-bool SceneScript::IsInvoking(const std::string& method) const {
+void SceneScript::cancelCalls() { engine().scheduler().cancelInvoke(*this, nullptr); }
+void SceneScript::cancelCalls(const std::string& method) { engine().scheduler().cancelInvoke(*this, &method); }
+bool SceneScript::isCallPending(const std::string& method) const {
     return engine().scheduler().isInvoking(*this, method);
 }
 
@@ -108,7 +118,7 @@ RoutineHandle SceneScript::StartRoutine(TimedRoutine routine, const std::string&
 }
 
 bool SceneScript::canStartRoutine(const std::string& name) {
-    if (object().activeInHierarchy() && !object().isDestroying()) return true;
+    if (object().isActiveInTree() && !object().isDestroying()) return true;
     engine().log("Routine \"" + name + "\" of " + type().name + " not started: object \"" + object().name +
                  "\" is inactive");
     return false;

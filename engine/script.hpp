@@ -18,6 +18,10 @@ namespace eng {
 // the others still run.
 void send(SceneObject& target, const std::string& method, const Value& arg = {});
 void send(const Ref<SceneObject>& target, const std::string& method, const Value& arg = {});
+// Whether a call by name of `method` can reach anything on `target`: a method of that name on
+// one of its components, or the engine's own `setActive`. The scene loader refuses bindings
+// that cannot.
+bool respondsTo(const SceneObject& target, const std::string& method);
 
 // An ordered list of calls authored in the scene.
 class StepEvent {
@@ -30,10 +34,10 @@ public:
 
     // Calls the bindings in order. A bound call may invoke this same event again or
     // change its bindings: each invocation works on the list as it was when it began.
-    void Invoke() const;
+    void fire() const;
     bool hasBindings() const { return !bindings_.empty(); }
     int bindingCount() const { return static_cast<int>(bindings_.size()); }
-    void AddListener(SceneObject* target, std::string method, Value arg = {});
+    void addBinding(SceneObject* target, std::string method, Value arg = {});
     const std::vector<Binding>& bindings() const { return bindings_; }
     std::vector<Binding>& bindings() { return bindings_; }
 
@@ -53,13 +57,13 @@ Value loadValue(const nlohmann::json& j, LoadContext& ctx);
 class SceneScript : public Component {
 public:
     // DelayedCall: this script's own method by name, after `delay` scaled seconds.
-    void Invoke(const std::string& method, float delay);
+    void callLater(const std::string& method, float delay);
     // Repeats every `period` scaled seconds after the first call; a period of 0 calls
     // once per frame.
-    void InvokeRepeating(const std::string& method, float delay, float period);
-    void CancelInvoke();
-    void CancelInvoke(const std::string& method);
-    bool IsInvoking(const std::string& method) const;
+    void callRepeating(const std::string& method, float delay, float period);
+    void cancelCalls();
+    void cancelCalls(const std::string& method);
+    bool isCallPending(const std::string& method) const;
 
     // TimedRoutine. Starting runs the routine synchronously up to its first wait.
     RoutineHandle StartRoutine(TimedRoutine routine, const std::string& name = {});

@@ -596,8 +596,8 @@ struct Tweener::Impl {
     // ---- The frame -----------------------------------------------------------------------
     void update() {
         const long long frame = engine.frameCount();
-        const double scaled = engine.deltaTime();
-        const double real = engine.unscaledDeltaTime();
+        const double scaled = engine.delta();
+        const double real = engine.unscaledDelta();
         for (std::size_t n = 0; n < slots.size(); ++n) {
             const auto i = static_cast<std::uint32_t>(n);
             Slot& s = slots[i];
@@ -607,7 +607,7 @@ struct Tweener::Impl {
                 release(i);  // destroyed: ends without a word
                 continue;
             }
-            if (s.paused || s.bornFrame == frame || !o->activeInHierarchy() || o->isDestroying()) continue;
+            if (s.paused || s.bornFrame == frame || !o->isActiveInTree() || o->isDestroying()) continue;
             s.elapsed += s.realTime ? real : scaled;
             if (s.elapsed < s.delay) continue;
             if (!s.begun) begin(s, cold[i], *o);

@@ -22,8 +22,8 @@
 // - pause/resume/stop act on every tween the object has at that moment. stop runs no callback.
 //   Punches and shakes that end or are stopped leave the object where they found it.
 // - Tweens of an inactive object hold still; tweens of a destroyed object end silently.
-// - Scaled tweens advance by Engine::deltaTime(), real-time ones (ignoreTimeScale) by
-//   Engine::unscaledDeltaTime(). Values are computed from elapsed time, so a tween ends on
+// - Scaled tweens advance by Engine::delta(), real-time ones (ignoreTimeScale) by
+//   Engine::unscaledDelta(). Values are computed from elapsed time, so a tween ends on
 //   its target exactly and loops do not drift.
 // - Callbacks are calls by name (eng::send): onComplete(onCompleteParams) on onCompleteTarget
 //   when a non-looping tween ends; onUpdate on onUpdateTarget after every step (with the

@@ -21,7 +21,7 @@ T throughGroups(const SceneObject& o, T start, Pick pick, Combine combine) {
         for (auto& c : cur->components())
             if (auto* g = dynamic_cast<const UiGroup*>(c.get()); g && usable(*g)) {
                 acc = combine(acc, pick(*g));
-                stop = stop || g->ignoreParentGroups;
+                stop = stop || g->ignoreOuterGroups;
             }
         if (stop) break;
     }
@@ -45,7 +45,7 @@ SceneObject* nearest(SceneObject* o) {
 
 bool hasGraphic(const SceneObject& o) {
     for (auto& c : o.components())
-        if ((dynamic_cast<const Image*>(c.get()) || dynamic_cast<const Text*>(c.get())) && usable(*c)) return true;
+        if ((dynamic_cast<const UiImage*>(c.get()) || dynamic_cast<const UiText*>(c.get())) && usable(*c)) return true;
     return false;
 }
 
@@ -63,16 +63,16 @@ void sendTo(Engine& engine, SceneObject* target, const char* callback, Fn fn, co
 
 // Draw order, parents before children: the last hit is the top one.
 void raycastInto(const SceneObject& o, bool parentBlocks, glm::vec3 world, const SceneObject*& best) {
-    if (!o.activeInHierarchy() || o.isDestroying()) return;
+    if (!o.isActiveInTree() || o.isDestroying()) return;
     bool own = true, ignore = false;
     for (auto& c : o.components())
         if (auto* g = dynamic_cast<const UiGroup*>(c.get()); g && usable(*g)) {
-            own = own && g->blocksRaycasts;
-            ignore = ignore || g->ignoreParentGroups;
+            own = own && g->takesPointer;
+            ignore = ignore || g->ignoreOuterGroups;
         }
     const bool blocks = ignore ? own : parentBlocks && own;
     if (blocks && hasGraphic(o))
-        if (const RectTransform* r = o.get<RectTransform>(); r && r->contains(world)) best = &o;
+        if (const UiFrame* r = o.get<UiFrame>(); r && r->contains(world)) best = &o;
     for (const SceneObject* ch : o.children()) raycastInto(*ch, blocks, world, best);
 }
 
@@ -85,8 +85,8 @@ bool UiGroup::interactableAt(const SceneObject& o) {
                          [](bool a, bool b) { return a && b; });
 }
 
-bool UiGroup::blocksRaycastsAt(const SceneObject& o) {
-    return throughGroups(o, true, [](const UiGroup& g) { return g.blocksRaycasts; },
+bool UiGroup::takesPointerAt(const SceneObject& o) {
+    return throughGroups(o, true, [](const UiGroup& g) { return g.takesPointer; },
                          [](bool a, bool b) { return a && b; });
 }
 
@@ -95,54 +95,54 @@ float UiGroup::alphaAt(const SceneObject& o) {
                          [](float a, float b) { return a * b; });
 }
 
-glm::vec2 RectTransform::anchoredPosition() const {
+glm::vec2 UiFrame::anchoredPosition() const {
     const glm::vec3& p = object().localPosition();
     return {p.x, p.y};
 }
 
-void RectTransform::setAnchoredPosition(glm::vec2 p) {
+void UiFrame::setOffset(glm::vec2 p) {
     object().setLocalPosition({p.x, p.y, object().localPosition().z});
 }
 
-UiRect RectTransform::rect() const { return {-pivot * size, size.x, size.y}; }
+UiRect UiFrame::rect() const { return {-pivot * size, size.x, size.y}; }
 
-bool RectTransform::contains(glm::vec3 world) const {
+bool UiFrame::contains(glm::vec3 world) const {
     const SceneObject& o = object();
-    const glm::vec3 scale = o.lossyScale();
+    const glm::vec3 scale = o.worldScale();
     // Flattened to nothing: it covers no area.
     if (scale.x == 0.0f || scale.y == 0.0f) return false;
-    const glm::vec3 local = o.inverseTransformPoint({world.x, world.y, o.position().z});
+    const glm::vec3 local = o.worldToLocal({world.x, world.y, o.position().z});
     const UiRect r = rect();
     const glm::vec2 a = r.position, b = r.position + glm::vec2(r.width, r.height);
     return std::min(a.x, b.x) <= local.x && local.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= local.y &&
            local.y <= std::max(a.y, b.y);
 }
 
-glm::vec3 RectTransform::worldCenter() const {
+glm::vec3 UiFrame::worldCenter() const {
     const glm::vec2 c = rect().center();
-    return object().transformPoint({c.x, c.y, 0.0f});
+    return object().localToWorld({c.x, c.y, 0.0f});
 }
 
-void Image::setFillAmount(float v) { fillAmount_ = std::clamp(v, 0.0f, 1.0f); }
+void UiImage::setFill(float v) { fill_ = std::clamp(v, 0.0f, 1.0f); }
 
 // ---- Controls ---------------------------------------------------------------------------------
 
-bool Selectable::isInteractable() const { return interactable && usable(*this) && UiGroup::interactableAt(object()); }
+bool UiControl::isInteractable() const { return interactable && usable(*this) && UiGroup::interactableAt(object()); }
 
-void Button::OnPointerDown(const PointerEvent&) {
+void Button::OnUiPress(const PointerEvent&) {
     if (!isInteractable()) return;
     held_ = true;
-    onPress.Invoke();
+    onPress.fire();
 }
 
-void Button::OnPointerUp(const PointerEvent&) {
+void Button::OnUiRelease(const PointerEvent&) {
     if (!held_) return;
     held_ = false;
-    onRelease.Invoke();
+    onRelease.fire();
 }
 
-void Button::OnPointerClick(const PointerEvent&) {
-    if (isInteractable()) onClick.Invoke();
+void Button::OnUiClick(const PointerEvent&) {
+    if (isInteractable()) onClick.fire();
 }
 
 void Toggle::setIsOn(bool on) {
@@ -151,7 +151,7 @@ void Toggle::setIsOn(bool on) {
     invokeWithValue(onValueChanged, on);
 }
 
-void Toggle::OnPointerClick(const PointerEvent&) {
+void Toggle::OnUiClick(const PointerEvent&) {
     if (isInteractable()) setIsOn(!isOn_);
 }
 
@@ -163,14 +163,14 @@ void RangeControl::setValue(float v) {
     if (value_ != was) invokeWithValue(onValueChanged, value_);
 }
 
-void RangeControl::OnPointerDown(const PointerEvent& e) { follow(e); }
-void RangeControl::OnDrag(const PointerEvent& e) { follow(e); }
+void RangeControl::OnUiPress(const PointerEvent& e) { follow(e); }
+void RangeControl::OnUiDrag(const PointerEvent& e) { follow(e); }
 
 void RangeControl::follow(const PointerEvent& e) {
     if (!isInteractable()) return;
-    const RectTransform* r = object().get<RectTransform>();
+    const UiFrame* r = object().get<UiFrame>();
     if (!r) return;
-    const glm::vec3 local = object().inverseTransformPoint({e.worldPosition.x, e.worldPosition.y, object().position().z});
+    const glm::vec3 local = object().worldToLocal({e.worldPosition.x, e.worldPosition.y, object().position().z});
     const UiRect box = r->rect();
     const float extent = vertical ? box.height : box.width;
     if (extent == 0.0f) return;
@@ -186,29 +186,29 @@ void invokeWithValue(const StepEvent& event, const Value& value) {
 
 void registerUiComponents() {
     registerComponent<UiGroup>();
-    registerComponent<RectTransform>();
-    registerComponent<Image>();
-    registerComponent<Text>();
-    registerComponent<Canvas>();
+    registerComponent<UiFrame>();
+    registerComponent<UiImage>();
+    registerComponent<UiText>();
+    registerComponent<UiCanvas>();
     registerComponent<Button>();
     registerComponent<Toggle>();
     registerComponent<Slider>();
-    registerComponent<Scrollbar>();
-    registerComponent<EventTrigger>();
+    registerComponent<ScrollBar>();
+    registerComponent<PointerEvents>();
 }
 
 // ---- The event system ------------------------------------------------------------------------
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {}
 
-SceneObject* UiSystem::raycast(glm::vec2 screen) const {
+SceneObject* UiSystem::hitTest(glm::vec2 screen) const {
     const glm::vec3 world = engine_.input().screenToWorld({screen, 0.0f});
     const SceneObject* best = nullptr;
     std::vector<std::pair<int, const SceneObject*>> roots;
     for (auto& o : engine_.objects())
         if (!o->parent()) {
-            const Canvas* c = o->get<Canvas>();
-            roots.emplace_back(c ? c->sortingOrder : 0, o.get());
+            const UiCanvas* c = o->get<UiCanvas>();
+            roots.emplace_back(c ? c->drawOrder : 0, o.get());
         }
     std::stable_sort(roots.begin(), roots.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -253,33 +253,33 @@ void UiSystem::update() {
 }
 
 void UiSystem::pointerDown(const PointerEvent& e) {
-    SceneObject* hit = raycast(e.position);
+    SceneObject* hit = hitTest(e.position);
     // The selection changes before any handler of the press runs.
-    SceneObject* sel = nearest<Selectable>(hit);
+    SceneObject* sel = nearest<UiControl>(hit);
     bool canSelect = false;
     if (sel)
         for (auto& c : sel->components())
-            if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->isInteractable()) canSelect = true;
+            if (auto* s = dynamic_cast<UiControl*>(c.get()); s && s->isInteractable()) canSelect = true;
     selected_ = canSelect ? sel : nullptr;
 
     gesture_ = true;
     dragging_ = false;
     clickable_ = true;
     pressHit_ = hit;
-    SceneObject* downTarget = nearest<PointerDownHandler>(hit);
+    SceneObject* downTarget = nearest<UiPressHandler>(hit);
     press_ = downTarget;
-    drag_ = nearest<DragHandler>(hit);
-    sendTo<PointerDownHandler>(engine_, downTarget, "OnPointerDown", &PointerDownHandler::OnPointerDown, e);
-    if (!downTarget) press_ = nearest<PointerClickHandler>(pressHit_.get());
+    drag_ = nearest<UiDragHandler>(hit);
+    sendTo<UiPressHandler>(engine_, downTarget, "OnPointerDown", &UiPressHandler::OnUiPress, e);
+    if (!downTarget) press_ = nearest<UiClickHandler>(pressHit_.get());
 }
 
 void UiSystem::pointerMove(PointerEvent& e) {
     if (!dragging_ && drag_) {
         dragging_ = true;
         clickable_ = false;
-        sendTo<BeginDragHandler>(engine_, drag_.get(), "OnBeginDrag", &BeginDragHandler::OnBeginDrag, e);
+        sendTo<UiDragStartHandler>(engine_, drag_.get(), "OnBeginDrag", &UiDragStartHandler::OnUiDragStart, e);
     }
-    if (dragging_) sendTo<DragHandler>(engine_, drag_.get(), "OnDrag", &DragHandler::OnDrag, e);
+    if (dragging_) sendTo<UiDragHandler>(engine_, drag_.get(), "OnDrag", &UiDragHandler::OnUiDrag, e);
 }
 
 void UiSystem::pointerUp(const PointerEvent& e) {
@@ -289,10 +289,10 @@ void UiSystem::pointerUp(const PointerEvent& e) {
     press_.reset();
     drag_.reset();
     pressHit_.reset();
-    sendTo<PointerUpHandler>(engine_, press.get(), "OnPointerUp", &PointerUpHandler::OnPointerUp, e);
-    if (click && press && press.get() == nearest<PointerClickHandler>(raycast(e.position)))
-        sendTo<PointerClickHandler>(engine_, press.get(), "OnPointerClick", &PointerClickHandler::OnPointerClick, e);
-    if (dragged) sendTo<EndDragHandler>(engine_, drag.get(), "OnEndDrag", &EndDragHandler::OnEndDrag, e);
+    sendTo<UiReleaseHandler>(engine_, press.get(), "OnPointerUp", &UiReleaseHandler::OnUiRelease, e);
+    if (click && press && press.get() == nearest<UiClickHandler>(hitTest(e.position)))
+        sendTo<UiClickHandler>(engine_, press.get(), "OnPointerClick", &UiClickHandler::OnUiClick, e);
+    if (dragged) sendTo<UiDragEndHandler>(engine_, drag.get(), "OnEndDrag", &UiDragEndHandler::OnUiDragEnd, e);
 }
 
 }  // namespace eng

@@ -11,7 +11,7 @@
 // Events (UiSystem::update, run once per frame from Input::dispatch after the collider
 // events). The element under the pointer is the last one in draw order (parents before
 // children, children in sibling order, root objects in creation order) that has a live
-// layout rectangle and a live Image or Text and where the UI groups let pointer hits
+// layout rectangle and a live UiImage or UiText and where the UI groups let pointer hits
 // through. An event goes to the nearest object, from the hit element up through its
 // parents, that has a live component implementing that event's handler, and there to
 // every live component that implements it.
@@ -49,44 +49,44 @@ struct PointerEvent {
 };
 
 // One interface per event, so that an event bubbles past objects that handle only others.
-class PointerDownHandler {
+class UiPressHandler {
 public:
-    virtual ~PointerDownHandler() = default;
-    virtual void OnPointerDown(const PointerEvent&) {}
+    virtual ~UiPressHandler() = default;
+    virtual void OnUiPress(const PointerEvent&) {}
 };
-class PointerUpHandler {
+class UiReleaseHandler {
 public:
-    virtual ~PointerUpHandler() = default;
-    virtual void OnPointerUp(const PointerEvent&) {}
+    virtual ~UiReleaseHandler() = default;
+    virtual void OnUiRelease(const PointerEvent&) {}
 };
-class PointerClickHandler {
+class UiClickHandler {
 public:
-    virtual ~PointerClickHandler() = default;
-    virtual void OnPointerClick(const PointerEvent&) {}
+    virtual ~UiClickHandler() = default;
+    virtual void OnUiClick(const PointerEvent&) {}
 };
-class BeginDragHandler {
+class UiDragStartHandler {
 public:
-    virtual ~BeginDragHandler() = default;
-    virtual void OnBeginDrag(const PointerEvent&) {}
+    virtual ~UiDragStartHandler() = default;
+    virtual void OnUiDragStart(const PointerEvent&) {}
 };
-class DragHandler {
+class UiDragHandler {
 public:
-    virtual ~DragHandler() = default;
-    virtual void OnDrag(const PointerEvent&) {}
+    virtual ~UiDragHandler() = default;
+    virtual void OnUiDrag(const PointerEvent&) {}
 };
-class EndDragHandler {
+class UiDragEndHandler {
 public:
-    virtual ~EndDragHandler() = default;
-    virtual void OnEndDrag(const PointerEvent&) {}
+    virtual ~UiDragEndHandler() = default;
+    virtual void OnUiDragEnd(const PointerEvent&) {}
 };
 // All six at once, for a script that wants the whole gesture:
 //   class Knob : public eng::SceneScript, public eng::PointerHandler { ... };
-class PointerHandler : public PointerDownHandler,
-                       public PointerUpHandler,
-                       public PointerClickHandler,
-                       public BeginDragHandler,
-                       public DragHandler,
-                       public EndDragHandler {};
+class PointerHandler : public UiPressHandler,
+                       public UiReleaseHandler,
+                       public UiClickHandler,
+                       public UiDragStartHandler,
+                       public UiDragHandler,
+                       public UiDragEndHandler {};
 
 // ---- Groups, rectangles, graphics ---------------------------------------------------------------
 
@@ -97,21 +97,21 @@ class UiGroup final : public Component {
 public:
     float alpha = 1.0f;
     bool interactable = true;
-    bool blocksRaycasts = true;  // pointer-hit: the object and its children catch hits
-    bool ignoreParentGroups = false;
+    bool takesPointer = true;  // pointer-hit: the object and its children catch hits
+    bool ignoreOuterGroups = false;
 
     // The effect of every live group on `o` and up its parents, stopping after a group that
     // ignores its parents: all must allow it.
     static bool interactableAt(const SceneObject& o);
-    static bool blocksRaycastsAt(const SceneObject& o);
+    static bool takesPointerAt(const SceneObject& o);
     // The product of the clamped opacities, with the same stopping rule.
     static float alphaAt(const SceneObject& o);
 
     static void describe(Describe<UiGroup>& d) {
         d.field("alpha", &UiGroup::alpha)
             .field("interactable", &UiGroup::interactable)
-            .field("blocksRaycasts", &UiGroup::blocksRaycasts)
-            .field("ignoreParentGroups", &UiGroup::ignoreParentGroups);
+            .field("takesPointer", &UiGroup::takesPointer)
+            .field("ignoreOuterGroups", &UiGroup::ignoreOuterGroups);
     }
 };
 
@@ -125,66 +125,66 @@ struct UiRect {
 };
 
 // The layout rectangle.
-class RectTransform final : public Component {
-    ENGINE_COMPONENT(RectTransform)
+class UiFrame final : public Component {
+    ENGINE_COMPONENT(UiFrame)
 public:
     glm::vec2 size{100.0f, 100.0f};
     glm::vec2 pivot{0.5f, 0.5f};
 
     glm::vec2 anchoredPosition() const;
-    void setAnchoredPosition(glm::vec2 p);  // local x and y; local z stays
+    void setOffset(glm::vec2 p);  // local x and y; local z stays
     UiRect rect() const;
     // Whether a world point (its x and y, taken on the object's plane) lies in the rectangle.
     bool contains(glm::vec3 world) const;
     glm::vec3 worldCenter() const;
 
-    static void describe(Describe<RectTransform>& d) {
-        d.field("size", &RectTransform::size).field("pivot", &RectTransform::pivot);
+    static void describe(Describe<UiFrame>& d) {
+        d.field("size", &UiFrame::size).field("pivot", &UiFrame::pivot);
     }
 };
 
-class Image final : public Component {
-    ENGINE_COMPONENT(Image)
+class UiImage final : public Component {
+    ENGINE_COMPONENT(UiImage)
 public:
     const Sprite* sprite = nullptr;
     Color color;               // unclamped, as the scenes write it
     float renderAlpha = 1.0f;  // the renderer's multiplier on top of the colour
 
-    float fillAmount() const { return std::clamp(fillAmount_, 0.0f, 1.0f); }
-    void setFillAmount(float v);  // clamped to 0..1
+    float fill() const { return std::clamp(fill_, 0.0f, 1.0f); }
+    void setFill(float v);  // clamped to 0..1
 
-    static void describe(Describe<Image>& d) {
-        d.field("sprite", &Image::sprite)
-            .field("color", &Image::color)
-            .field("fillAmount", &Image::fillAmount_)
-            .field("renderAlpha", &Image::renderAlpha);
+    static void describe(Describe<UiImage>& d) {
+        d.field("sprite", &UiImage::sprite)
+            .field("color", &UiImage::color)
+            .field("fill", &UiImage::fill_)
+            .field("renderAlpha", &UiImage::renderAlpha);
     }
 
 private:
-    float fillAmount_ = 1.0f;
+    float fill_ = 1.0f;
 };
 
 // On the root of a UI tree: trees of a higher sorting order draw and take hits over those of
 // a lower one; equal orders go by creation (later on top). A root without one has order 0.
-class Canvas final : public Component {
-    ENGINE_COMPONENT(Canvas)
+class UiCanvas final : public Component {
+    ENGINE_COMPONENT(UiCanvas)
 public:
-    int sortingOrder = 0;
-    static void describe(Describe<Canvas>& d) { d.field("sortingOrder", &Canvas::sortingOrder); }
+    int drawOrder = 0;
+    static void describe(Describe<UiCanvas>& d) { d.field("drawOrder", &UiCanvas::drawOrder); }
 };
 
-class Text final : public Component {
-    ENGINE_COMPONENT(Text)
+class UiText final : public Component {
+    ENGINE_COMPONENT(UiText)
 public:
     std::string text;
     Color color;
-    static void describe(Describe<Text>& d) { d.field("text", &Text::text).field("color", &Text::color); }
+    static void describe(Describe<UiText>& d) { d.field("text", &UiText::text).field("color", &UiText::color); }
 };
 
 // ---- Controls ----------------------------------------------------------------------------------
 
 // Base of the controls that can be selected.
-class Selectable : public Component {
+class UiControl : public Component {
 public:
     bool interactable = true;
     // Own flag, the UI groups above, and the component live.
@@ -193,19 +193,19 @@ public:
 
 // Taps: onClick for a click and onPress when pressed, each only while interactable;
 // onRelease when a press that ran onPress ends (hold buttons), whatever happened meanwhile.
-class Button final : public Selectable,
-                     public PointerDownHandler,
-                     public PointerUpHandler,
-                     public PointerClickHandler {
+class Button final : public UiControl,
+                     public UiPressHandler,
+                     public UiReleaseHandler,
+                     public UiClickHandler {
     ENGINE_COMPONENT(Button)
 public:
     StepEvent onClick;
     StepEvent onPress;
     StepEvent onRelease;
 
-    void OnPointerDown(const PointerEvent&) override;
-    void OnPointerUp(const PointerEvent&) override;
-    void OnPointerClick(const PointerEvent&) override;
+    void OnUiPress(const PointerEvent&) override;
+    void OnUiRelease(const PointerEvent&) override;
+    void OnUiClick(const PointerEvent&) override;
     bool isHeld() const { return held_; }
 
     static void describe(Describe<Button>& d) {
@@ -221,7 +221,7 @@ private:
 
 // A click flips it. onValueChanged runs on every change; a binding without its own argument
 // receives the new state (bool).
-class Toggle final : public Selectable, public PointerClickHandler {
+class Toggle final : public UiControl, public UiClickHandler {
     ENGINE_COMPONENT(Toggle)
 public:
     StepEvent onValueChanged;
@@ -230,7 +230,7 @@ public:
     void setIsOn(bool on);
     void setIsOnWithoutNotify(bool on) { isOn_ = on; }
 
-    void OnPointerClick(const PointerEvent&) override;
+    void OnUiClick(const PointerEvent&) override;
 
     static void describe(Describe<Toggle>& d) {
         d.field<bool>("interactable", &Toggle::interactable)
@@ -245,7 +245,7 @@ private:
 // A value in 0..1 that the pointer sets from where it is along the rectangle (left to
 // right, or bottom to top when vertical). onValueChanged runs on every change; a binding
 // without its own argument receives the new value (float).
-class RangeControl : public Selectable, public PointerDownHandler, public DragHandler {
+class RangeControl : public UiControl, public UiPressHandler, public UiDragHandler {
 public:
     StepEvent onValueChanged;
     bool vertical = false;
@@ -254,8 +254,8 @@ public:
     void setValue(float v);  // clamped to 0..1
     void setValueWithoutNotify(float v);
 
-    void OnPointerDown(const PointerEvent& e) override;
-    void OnDrag(const PointerEvent& e) override;
+    void OnUiPress(const PointerEvent& e) override;
+    void OnUiDrag(const PointerEvent& e) override;
 
 protected:
     template <class T>
@@ -279,36 +279,36 @@ public:
 
 // `size` is the handle's share of the track (0..1), kept for the scenes; the value follows
 // the pointer as the slider's does.
-class Scrollbar final : public RangeControl {
-    ENGINE_COMPONENT(Scrollbar)
+class ScrollBar final : public RangeControl {
+    ENGINE_COMPONENT(ScrollBar)
 public:
     float size = 0.2f;
-    static void describe(Describe<Scrollbar>& d) {
+    static void describe(Describe<ScrollBar>& d) {
         describeRange(d);
-        d.field("size", &Scrollbar::size);
+        d.field("size", &ScrollBar::size);
     }
 };
 
 // Scene bindings for the pointer events of its object.
-class EventTrigger final : public Component, public PointerHandler {
-    ENGINE_COMPONENT(EventTrigger)
+class PointerEvents final : public Component, public PointerHandler {
+    ENGINE_COMPONENT(PointerEvents)
 public:
     StepEvent pointerDown, pointerUp, pointerClick, beginDrag, drag, endDrag;
 
-    void OnPointerDown(const PointerEvent&) override { pointerDown.Invoke(); }
-    void OnPointerUp(const PointerEvent&) override { pointerUp.Invoke(); }
-    void OnPointerClick(const PointerEvent&) override { pointerClick.Invoke(); }
-    void OnBeginDrag(const PointerEvent&) override { beginDrag.Invoke(); }
-    void OnDrag(const PointerEvent&) override { drag.Invoke(); }
-    void OnEndDrag(const PointerEvent&) override { endDrag.Invoke(); }
+    void OnUiPress(const PointerEvent&) override { pointerDown.fire(); }
+    void OnUiRelease(const PointerEvent&) override { pointerUp.fire(); }
+    void OnUiClick(const PointerEvent&) override { pointerClick.fire(); }
+    void OnUiDragStart(const PointerEvent&) override { beginDrag.fire(); }
+    void OnUiDrag(const PointerEvent&) override { drag.fire(); }
+    void OnUiDragEnd(const PointerEvent&) override { endDrag.fire(); }
 
-    static void describe(Describe<EventTrigger>& d) {
-        d.field("pointerDown", &EventTrigger::pointerDown)
-            .field("pointerUp", &EventTrigger::pointerUp)
-            .field("pointerClick", &EventTrigger::pointerClick)
-            .field("beginDrag", &EventTrigger::beginDrag)
-            .field("drag", &EventTrigger::drag)
-            .field("endDrag", &EventTrigger::endDrag);
+    static void describe(Describe<PointerEvents>& d) {
+        d.field("pointerDown", &PointerEvents::pointerDown)
+            .field("pointerUp", &PointerEvents::pointerUp)
+            .field("pointerClick", &PointerEvents::pointerClick)
+            .field("beginDrag", &PointerEvents::beginDrag)
+            .field("drag", &PointerEvents::drag)
+            .field("endDrag", &PointerEvents::endDrag);
     }
 };
 
@@ -325,11 +325,11 @@ public:
     void update();
 
     // The currently selected UI object; null when none.
-    SceneObject* currentSelected() const { return selected_.get(); }
+    SceneObject* selected() const { return selected_.get(); }
     void setSelected(SceneObject* o) { selected_ = o; }
 
     // The element that takes a hit at a screen point; null when none.
-    SceneObject* raycast(glm::vec2 screen) const;
+    SceneObject* hitTest(glm::vec2 screen) const;
 
     // The current gesture.
     SceneObject* pressTarget() const { return press_.get(); }

@@ -50,7 +50,7 @@ constexpr Texts kAppOpenTexts{
     "App open ad failed to show with error: ", "App open ad received a paid event."};
 
 // The paid event's status; the format has no closing parenthesis.
-std::string paidStatus(const char* paidMessage, const eng::AdValue& value) {
+std::string paidStatus(const char* paidMessage, const eng::AdRevenue& value) {
     return std::string(paidMessage) + " (currency: " + value.currencyCode + ", value: " + std::to_string(value.value);
 }
 
@@ -83,7 +83,7 @@ public:
 
 private:
     eng::Ref<Controller> self_;
-    eng::MainThreadDispatcher* dispatcher_;
+    eng::MainThreadQueue* dispatcher_;
     std::thread::id main_;
 };
 
@@ -95,14 +95,14 @@ void AdBrokerController::OnCreated() { keepFirstInstance(*this, Instance); }
 
 void AdBrokerController::OnStart() {
     eng::AdService& sdk = ads();
-    sdk.setiOSAppPauseOnBackground(true);
-    eng::RequestConfiguration requestConfiguration;
-    requestConfiguration.tagForChildDirectedTreatment = eng::TagForChildDirectedTreatment::Unspecified;
-    requestConfiguration.testDeviceIds = engine().services().config().getStrings(config::kTestDeviceIds);
-    sdk.setRequestConfiguration(std::move(requestConfiguration));
+    sdk.setPauseAppInBackground(true);
+    eng::AdRequestSettings requestSettings;
+    requestSettings.tagForChildDirectedTreatment = eng::ChildDirected::Unspecified;
+    requestSettings.testDeviceIds = engine().services().config().getStrings(config::kTestDeviceIds);
+    sdk.setRequestSettings(std::move(requestSettings));
 
     MainThreadHop hop(*this);
-    sdk.initialize([hop](const eng::InitializationStatus& status) {
+    sdk.initialize([hop](const eng::AdStartStatus& status) {
         hop.run([status](Controller& c) { c.HandleInitCompleteAction(status); });
     });
     appStateSubscription_ = sdk.subscribeAppState([hop](eng::AppState state) {
@@ -121,8 +121,8 @@ std::string AdBrokerController::unitId(const char* key) const {
     return engine().services().config().getString(key);
 }
 
-void AdBrokerController::HandleInitCompleteAction(const eng::InitializationStatus&) {
-    eng::Debug::Log("Initialization complete.");
+void AdBrokerController::HandleInitCompleteAction(const eng::AdStartStatus&) {
+    eng::log("Initialization complete.");
     ads().dispatcher().post([self = eng::Ref<Controller>(this)] {
         if (!self) return;
         self->RequestBannerAd();
@@ -138,7 +138,7 @@ eng::AdRequest AdBrokerController::CreateAdRequest() const {
 }
 
 void AdBrokerController::PrintStatus(const std::string& message) {
-    eng::Debug::Log(message);
+    eng::log(message);
     ads().dispatcher().post([] {});
 }
 
@@ -148,35 +148,35 @@ void AdBrokerController::RequestBannerAd() {
     PrintStatus("Requesting Banner ad.");
     if (bannerView) bannerView->destroy();
     eng::AdService& sdk = ads();
-    const eng::AdSize size = sdk.currentOrientationAnchoredAdaptiveBannerSize(eng::AdSize::kFullWidth);
+    const eng::AdSize size = sdk.adaptiveBannerSize(eng::AdSize::kFullWidth);
     bannerView = sdk.createBanner(unitId(config::kBannerUnitId), size, eng::AdPosition::Top);
 
     MainThreadHop hop(*this);
     bannerView->onLoaded = [hop] {
         hop.run([](Controller& c) {
             c.PrintStatus("Banner ad loaded.");
-            c.OnAdLoadedEvent.Invoke();
+            c.OnAdLoadedEvent.fire();
         });
     };
     bannerView->onLoadFailed = [hop](const eng::AdError& error) {
         hop.run([message = error.message](Controller& c) {
             c.PrintStatus("Banner ad failed to load with error: " + message);
-            c.OnAdFailedToLoadEvent.Invoke();
+            c.OnAdFailedToLoadEvent.fire();
         });
     };
     bannerView->onOpened = [hop] {
         hop.run([](Controller& c) {
             c.PrintStatus("Banner ad opening.");
-            c.OnAdOpeningEvent.Invoke();
+            c.OnAdOpeningEvent.fire();
         });
     };
     bannerView->onClosed = [hop] {
         hop.run([](Controller& c) {
             c.PrintStatus("Banner ad closed.");
-            c.OnAdClosedEvent.Invoke();
+            c.OnAdClosedEvent.fire();
         });
     };
-    bannerView->onPaid = [hop](const eng::AdValue& value) {
+    bannerView->onPaid = [hop](const eng::AdRevenue& value) {
         hop.run([value](Controller& c) { c.PrintStatus(paidStatus("Banner ad received a paid event.", value)); });
     };
     bannerView->load(CreateAdRequest());
@@ -184,7 +184,7 @@ void AdBrokerController::RequestBannerAd() {
 
 void AdBrokerController::ShowBannerAd() {
     if (!bannerView) {
-        eng::Debug::Log("ShowBannerAd: there is no banner yet");
+        eng::log("ShowBannerAd: there is no banner yet");
         return;
     }
     bannerView->show();
@@ -236,13 +236,13 @@ void AdBrokerController::subscribe(eng::FullScreenAd& ad, const KindTexts& texts
     ad.onOpened = [hop, t] {
         hop.run([t](Controller& c) {
             c.PrintStatus(t->opened);
-            c.OnAdOpeningEvent.Invoke();
+            c.OnAdOpeningEvent.fire();
         });
     };
     ad.onClosed = [hop, t, id] {
         hop.run([t, id](Controller& c) {
             c.PrintStatus(t->closed);
-            c.OnAdClosedEvent.Invoke();
+            c.OnAdClosedEvent.fire();
             c.leftScreen(id);
         });
     };
@@ -254,7 +254,7 @@ void AdBrokerController::subscribe(eng::FullScreenAd& ad, const KindTexts& texts
             c.leftScreen(id);
         });
     };
-    ad.onPaid = [hop, t](const eng::AdValue& value) {
+    ad.onPaid = [hop, t](const eng::AdRevenue& value) {
         hop.run([t, value](Controller& c) { c.PrintStatus(paidStatus(t->paid, value)); });
     };
 }
@@ -299,7 +299,7 @@ void AdBrokerController::ShowInterstitialAd() {
     } else {
         PrintStatus("Interstitial ad is not ready yet.");
     }
-    Invoke("RequestAndLoadInterstitialAd", kInterstitialReloadSeconds);
+    callLater("RequestAndLoadInterstitialAd", kInterstitialReloadSeconds);
 }
 
 void AdBrokerController::DestroyInterstitialAd() {
@@ -349,7 +349,7 @@ bool AdBrokerController::IsAppOpenAdAvailable() const {
 }
 
 void AdBrokerController::OnAppStateChanged(eng::AppState state) {
-    eng::Debug::Log(std::string("App State is ") + eng::appStateName(state));
+    eng::log(std::string("App State is ") + eng::appStateName(state));
     ads().dispatcher().post([self = eng::Ref<Controller>(this), state] {
         if (self && state == eng::AppState::Foreground) self->ShowAppOpenAd();
     });
@@ -393,7 +393,7 @@ void AdBrokerController::OpenAdInspector() {
     });
 }
 
-void AdBrokerController::LoadConsentScene() { eng::Scenes::LoadScene(kConsentScene); }
+void AdBrokerController::LoadConsentScene() { eng::loadScene(kConsentScene); }
 
 void AdBrokerController::setAdOpenBoolOn() { eng::prefs().SetInt("appOpenAd", 0); }
 

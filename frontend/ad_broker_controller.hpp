@@ -31,7 +31,7 @@ public:
 
     eng::LocalDateTime appOpenExpireTime{};
     std::shared_ptr<eng::AppOpenAd> appOpenAd;
-    std::shared_ptr<eng::BannerView> bannerView;
+    std::shared_ptr<eng::BannerAd> bannerView;
     std::shared_ptr<eng::InterstitialAd> interstitialAd;
     std::shared_ptr<eng::RewardedAd> rewardedAd;
     std::shared_ptr<eng::RewardedInterstitialAd> rewardedInterstitialAd;
@@ -47,7 +47,7 @@ public:
     void OnStart() override;
     void OnDestroyed() override;
 
-    void HandleInitCompleteAction(const eng::InitializationStatus& status);
+    void HandleInitCompleteAction(const eng::AdStartStatus& status);
     eng::AdRequest CreateAdRequest() const;
 
     void RequestBannerAd();

@@ -18,7 +18,7 @@ constexpr float kTurnSeconds = 0.2f;
 
 // The button that was pressed: the UI layer's currently selected object.
 eng::SceneObject& pressedButton(eng::Engine& engine) {
-    eng::SceneObject* selected = engine.ui().currentSelected();
+    eng::SceneObject* selected = engine.ui().selected();
     if (!selected) throw eng::ScriptError("no UI object is selected");
     return *selected;
 }
@@ -52,18 +52,18 @@ void levelSelection::OnFrame() {
     glm::vec3 p = input.pointerWorld();
     p.z = 0.0f;
     FingerEffect->setPosition(p);
-    component<eng::ParticleSystem>(*FingerEffect, "particle system").Play();
+    component<eng::ParticleEmitter>(*FingerEffect, "particle system").play();
 }
 
 void levelSelection::pickEffect(eng::SceneObject& button) {
     clickEffect->object().setPosition(button.position());
-    clickEffect->Play();
-    circle2->SetActive(true);
+    clickEffect->play();
+    circle2->setActive(true);
     circle2->setParent(button.parent(), true);
     circle2->setLocalPosition(button.localPosition());
     circle2->setLocalScale(glm::vec3(0.6f));
     engine().tweener().punchScale(button, {.amount = glm::vec3(0.1f, 0.4f, 0.1f), .time = 1.0f});
-    completion->Play();
+    completion->play();
 }
 
 void levelSelection::levelSelect(std::string levelSelected) {
@@ -86,13 +86,13 @@ void levelSelection::GirlSelect() {
 
 eng::TimedRoutine levelSelection::loadNextLevel() {
     co_await eng::Wait(kLoadDelaySeconds);
-    eng::Scenes::LoadScene(LevelName);
+    eng::loadScene(LevelName);
 }
 
 eng::TimedRoutine levelSelection::loadNextLevel2() {
     co_await eng::Wait(kLoadDelaySeconds);
     // Empty before any level pick: the engine logs the unknown scene and loads nothing.
-    eng::Scenes::LoadScene(eng::prefs().GetString("LevelName", ""));
+    eng::loadScene(eng::prefs().GetString("LevelName", ""));
 }
 
 void levelSelection::lockPressedArrow() {
@@ -123,14 +123,14 @@ void levelSelection::Right() {
     lockPressedArrow();
     StopRoutine("AutoRight");
     StartRoutine(&levelSelection::AutoRight);
-    SoundManager23::Instance->TouchSound->Play();
+    SoundManager23::Instance->TouchSound->play();
     turn(+1, kTruckOffX);
     dotEffects(&dotRowOf(*eng::at(Trucks, counter)));
 }
 
 void levelSelection::Left() {
     lockPressedArrow();
-    SoundManager23::Instance->TouchSound->Play();
+    SoundManager23::Instance->TouchSound->play();
     turn(-1, -kTruckOffX);
     dotEffects(&dotRowOf(*eng::at(Trucks, counter)));
 }
@@ -171,7 +171,7 @@ eng::TimedRoutine levelSelection::dotWait2(eng::Ref<eng::SceneObject> parent) {
 }
 
 void levelSelection::SoundSwitch() {
-    eng::Image& image = component<eng::Image>(pressedButton(engine()), "image");
+    eng::UiImage& image = component<eng::UiImage>(pressedButton(engine()), "image");
     if (isSound) {
         image.sprite = SoundOn;
         eng::prefs().SetInt("bgsound", 0);
@@ -182,11 +182,11 @@ void levelSelection::SoundSwitch() {
     isSound = !isSound;
 }
 
-void levelSelection::GoToNext() { eng::Scenes::LoadScene(LevelName); }
+void levelSelection::GoToNext() { eng::loadScene(LevelName); }
 
-void levelSelection::GoToSelection() { eng::Scenes::LoadScene("girlSelection"); }
+void levelSelection::GoToSelection() { eng::loadScene("girlSelection"); }
 
-void levelSelection::LoadNextLevel(std::string levelName) { eng::Scenes::LoadScene(levelName); }
+void levelSelection::LoadNextLevel(std::string levelName) { eng::loadScene(levelName); }
 
 void levelSelection::tweenOnUpdateCallBack2(float newValue) { sb->setValue(newValue); }
 
@@ -219,28 +219,28 @@ void levelSelection::describe(eng::Describe<levelSelection>& d) {
 
 // ---- Selection1 -----------------------------------------------------------------------
 
-void Selection1::OnCreated() { eng::Time::setTimeScale(1.0f); }
+void Selection1::OnCreated() { eng::clock::setTimeScale(1.0f); }
 
 void Selection1::OnStart() {
-    eng::Time::setTimeScale(1.0f);
+    eng::clock::setTimeScale(1.0f);
     for (const char* flag : {"cone", "cone2", "isThird", "isSecond", "Level5A"}) eng::prefs().SetInt(flag, 0);
 }
 
 void Selection1::LoadLevel(std::string Level) {
     eng::SceneObject& button = pressedButton(engine());
     burstParticles->object().setPosition(button.position());
-    burstParticles->Play();
+    burstParticles->play();
     StartRoutine(&Selection1::Load, std::move(Level));
 }
 
 eng::TimedRoutine Selection1::Load(std::string Level) {
     co_await eng::Wait(1.5f);
-    eng::Scenes::LoadScene(Level);
+    eng::loadScene(Level);
 }
 
 void Selection1::Home() {
-    eng::Time::setTimeScale(1.0f);
-    eng::Scenes::LoadScene("Home");
+    eng::clock::setTimeScale(1.0f);
+    eng::loadScene("Home");
 }
 
 void Selection1::describe(eng::Describe<Selection1>& d) {

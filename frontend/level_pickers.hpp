@@ -23,15 +23,15 @@ public:
     static constexpr float kArrowLockSeconds = 0.5f;
     static constexpr float kLoadDelaySeconds = 1.2f;
 
-    eng::Ref<eng::AudioSource> completion;
+    eng::Ref<eng::SoundSource> completion;
     eng::Ref<eng::SceneObject> circle2;
-    eng::Ref<eng::ParticleSystem> clickEffect;
+    eng::Ref<eng::ParticleEmitter> clickEffect;
     int current = 0;
     const eng::Sprite* SoundOn = nullptr;
     const eng::Sprite* SoundOff = nullptr;
     eng::Ref<eng::SceneObject> FingerEffect;
     std::vector<eng::Ref<eng::SceneObject>> Trucks;
-    eng::Ref<eng::Scrollbar> sb;
+    eng::Ref<eng::ScrollBar> sb;
 
     // Run-time state.
     static inline eng::Ref<levelSelection> instance;
@@ -79,7 +79,7 @@ private:
 class Selection1 : public eng::SceneScript {
     ENGINE_COMPONENT(Selection1)
 public:
-    eng::Ref<eng::ParticleSystem> burstParticles;
+    eng::Ref<eng::ParticleEmitter> burstParticles;
 
     void OnCreated() override;
     void OnStart() override;

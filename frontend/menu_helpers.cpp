@@ -12,7 +12,7 @@ void readProgress(const std::string& str, std::vector<bool>& flags) {
 }
 
 void applyLock(eng::SceneObject& lock, eng::SceneObject& button, bool open) {
-    lock.SetActive(!open);
+    lock.setActive(!open);
     ExtensionMethods::EnableDrag(button, open);
 }
 

@@ -35,24 +35,24 @@ void HomeManager::OnStart() {
             ExtensionMethods::SetScale(*Title, 0.0f);
             posY = Title->position().y;
         }
-        Invoke("AnimateIntro", 0.3f);
+        callLater("AnimateIntro", 0.3f);
     }
     if (!moveObjs.empty()) {
         floatYs.assign(moveObjs.size(), 0.0f);
         isfloatAnim.assign(moveObjs.size(), false);
         for (auto& entry : moveObjs)
-            if (entry) entry->SetActive(false);
-        if (termsPanel) termsPanel->SetActive(false);
+            if (entry) entry->setActive(false);
+        if (termsPanel) termsPanel->setActive(false);
         StartRoutine(&HomeManager::StartMoveObjsMove);
     }
     if (particleP) {
         particles.clear();
-        for (eng::SceneObject* child : particleP->children()) particles.push_back(child->get<eng::ParticleSystem>());
+        for (eng::SceneObject* child : particleP->children()) particles.push_back(child->get<eng::ParticleEmitter>());
     }
 }
 
 void HomeManager::OnFrame() {
-    const float t = eng::Time::time();
+    const float t = eng::clock::time();
     if (isTitleAnim && Title) floatAt(*Title, posY, t);
     for (std::size_t i = 0; i < isfloatAnim.size() && i < moveObjs.size(); ++i)
         if (isfloatAnim[i] && moveObjs[i]) floatAt(*moveObjs[i], floatYs[i], t);
@@ -69,7 +69,7 @@ void HomeManager::EnableFloating(int n) {
 
 void HomeManager::ParticleControl() {
     if (particles.empty()) return;
-    eng::at(particles, eng::Random::Range(0, static_cast<int>(particles.size())))->Play();
+    eng::at(particles, eng::random::range(0, static_cast<int>(particles.size())))->play();
 }
 
 eng::TimedRoutine HomeManager::StartMoveObjsMove() {
@@ -84,7 +84,7 @@ eng::TimedRoutine HomeManager::StartMoveObjsMove() {
         eng::prefs().SetInt("Term", 1);
         ExtensionMethods::moveFromEffect(*termsPanel, *termsPanelStartPos, eng::Ease::easeOutCirc, 0.4f);
     }
-    if (!particles.empty()) InvokeRepeating("ParticleControl", 0.2f, 0.2f);
+    if (!particles.empty()) callRepeating("ParticleControl", 0.2f, 0.2f);
     LockControl();
 }
 
@@ -97,7 +97,7 @@ void HomeManager::LockControl() {
         const bool open = eng::at(isLockOpened, i);
         applyLock(*eng::at(locks, i), *eng::at(btns, i), open);
         if (open && !rewParticles.empty()) {
-            eng::at(rewParticles, i)->Play();
+            eng::at(rewParticles, i)->play();
             SettingsManager::Instance->RevealSnd();
         }
     }
@@ -118,7 +118,7 @@ void HomeManager::LockControl() {
 
 void HomeManager::LoadScene(int n) {
     eng::prefs().SetInt("Grade", n);
-    eng::Scenes::LoadScene("L1");
+    eng::loadScene("L1");
 }
 
 void HomeManager::ResetAndLoadMenu() { eng::prefs().DeleteAll(); }
@@ -169,7 +169,7 @@ void MenuManager::OnStart() {
 
 void MenuManager::OnFrame() {
     if (!isAnimationOn) return;
-    const float t = eng::Time::time();
+    const float t = eng::clock::time();
     for (std::size_t n = 0; n < isReached.size() && n < btns.size(); ++n) {
         if (!isReached[n] || !btns[n]) continue;
         glm::vec3 p = btns[n]->position();
@@ -180,10 +180,10 @@ void MenuManager::OnFrame() {
 eng::TimedRoutine MenuManager::StartLoopAnim() {
     for (int n = 0; n < static_cast<int>(btns.size()); ++n) {
         if (isAnimationRandomMode)
-            eng::at(randSpeeds, n) = eng::Random::Range(0, 2) == 0 ? -1.0f : 1.0f;
+            eng::at(randSpeeds, n) = eng::random::range(0, 2) == 0 ? -1.0f : 1.0f;
         else
             eng::at(randSpeeds, n) = n % 2 == 1 ? 1.0f : -1.0f;
-        eng::at(randRanges, n) = eng::Random::Range(0.2f, 0.25f);
+        eng::at(randRanges, n) = eng::random::range(0.2f, 0.25f);
         eng::at(posY, n) = eng::at(btns, n)->position().y;
         eng::at(isReached, n) = true;
         co_await eng::Wait(0.0f);
@@ -196,7 +196,7 @@ void MenuManager::LockControl() {
     readProgress(levelStr, isLockOpened);
     for (int i = 0; i < static_cast<int>(locks.size()); ++i) {
         const bool open = eng::at(isLockOpened, i);
-        if (!open) eng::Debug::Log("False");
+        if (!open) eng::log("False");
         applyLock(*eng::at(locks, i), *eng::at(btns, i), open);
     }
 }
@@ -209,7 +209,7 @@ void MenuManager::LoadLevel(int n) {
 
 eng::TimedRoutine MenuManager::Load(int n) {
     co_await eng::Wait(0.3f);
-    eng::Scenes::LoadScene(eng::at(levelNames, n));
+    eng::loadScene(eng::at(levelNames, n));
 }
 
 void MenuManager::describe(eng::Describe<MenuManager>& d) {
@@ -226,16 +226,16 @@ void MenuManager::describe(eng::Describe<MenuManager>& d) {
 
 // ---- Home -----------------------------------------------------------------------------
 
-void Home::OnCreated() { eng::Time::setTimeScale(1.0f); }
+void Home::OnCreated() { eng::clock::setTimeScale(1.0f); }
 
 void Home::LoadLevel(std::string Level) {
-    burstParticles->Play();
+    burstParticles->play();
     StartRoutine(&Home::Load, std::move(Level));
 }
 
 eng::TimedRoutine Home::Load(std::string Level) {
-    eng::Time::setTimeScale(1.0f);
-    eng::Scenes::LoadScene(Level);
+    eng::clock::setTimeScale(1.0f);
+    eng::loadScene(Level);
     co_return;
 }
 

@@ -32,7 +32,7 @@ public:
     std::vector<eng::Ref<eng::SceneObject>> showGroup1;
     std::vector<eng::Ref<eng::SceneObject>> showGroup2;
     std::vector<eng::Ref<eng::SceneObject>> showGroup3;
-    std::vector<eng::Ref<eng::ParticleSystem>> rewParticles;
+    std::vector<eng::Ref<eng::ParticleEmitter>> rewParticles;
     std::vector<float> nextMoveObjDelayies;
     std::vector<float> animTimes;
 
@@ -41,7 +41,7 @@ public:
     std::string levelFinishStr;
     std::vector<bool> isLockOpened;
     std::vector<bool> isLevelComplete;
-    std::vector<eng::Ref<eng::ParticleSystem>> particles;
+    std::vector<eng::Ref<eng::ParticleEmitter>> particles;
     float posY = 0.0f;
     std::vector<float> floatYs;
     std::vector<bool> isfloatAnim;
@@ -99,7 +99,7 @@ public:
 class Home : public eng::SceneScript {
     ENGINE_COMPONENT(Home)
 public:
-    eng::Ref<eng::ParticleSystem> burstParticles;
+    eng::Ref<eng::ParticleEmitter> burstParticles;
 
     void OnCreated() override;
     void LoadLevel(std::string Level);

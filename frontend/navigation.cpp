@@ -20,16 +20,16 @@ void SwitchSceneCS::OnStart() { settingMngr = object().get<SettingsManager>(); }
 
 void SwitchSceneCS::LoadCurrentScene() {
     settingMngr->BtnClickSnd();
-    eng::Scenes::LoadScene(eng::Scenes::activeSceneName());
+    eng::loadScene(eng::activeSceneName());
 }
 
 void SwitchSceneCS::LoadLevel(std::string str) {
     settingMngr->BtnClickSnd();
     levelName = std::move(str);
-    Invoke("LoadScene", 0.3f);
+    callLater("LoadScene", 0.3f);
 }
 
-void SwitchSceneCS::LoadScene() { eng::Scenes::LoadScene(levelName); }
+void SwitchSceneCS::LoadScene() { eng::loadScene(levelName); }
 
 void SwitchSceneCS::describe(eng::Describe<SwitchSceneCS>& d) {
     d.method("LoadCurrentScene", &SwitchSceneCS::LoadCurrentScene)
@@ -44,7 +44,7 @@ void ExitPanel::OnCreated() { keepFirstInstance(*this, Instance); }
 void ExitPanel::OnFrame() {
     if (!engine().input().backKeyWentDown()) return;
     eng::SceneObject& panel = object().child(0);
-    panel.SetActive(true);
+    panel.setActive(true);
     panel.setLocalPosition(glm::vec3(0.0f));
 }
 
@@ -96,7 +96,7 @@ void PanelControl::describe(eng::Describe<PanelControl>& d) {
 
 // ---- LoadControl ----------------------------------------------------------------------
 
-void LoadControl::OnStart() { Invoke("loadHome", eng::Random::Range(3.0f, 5.0f)); }
+void LoadControl::OnStart() { callLater("loadHome", eng::random::range(3.0f, 5.0f)); }
 
 void LoadControl::loadHome() {}
 
@@ -111,15 +111,15 @@ void TargetManager::OnStart() {
     lockBools.assign(levelStr.size(), false);
     Dolock();
     if (!texts.empty()) {
-        eng::at(texts, 0)->SetActive(true);
-        eng::at(texts, 1)->SetActive(false);
+        eng::at(texts, 0)->setActive(true);
+        eng::at(texts, 1)->setActive(false);
     }
 }
 
 void TargetManager::Dolock() {
     const std::string stored = eng::prefs().GetString(levelMode, "");
-    eng::Debug::Log("Dolock");
-    eng::Debug::Log(stored);
+    eng::log("Dolock");
+    eng::log(stored);
     ExtensionMethods::CheckLevels(lockBools, stored);
     for (int i = 0; i < static_cast<int>(lockBools.size()); ++i)
         applyLock(*eng::at(locks, i), *eng::at(btns, i), lockBools[static_cast<std::size_t>(i)]);
@@ -127,16 +127,16 @@ void TargetManager::Dolock() {
 
 void TargetManager::LevelEndCheck() {
     if (!texts.empty()) {
-        eng::at(texts, 0)->SetActive(false);
-        eng::at(texts, 1)->SetActive(true);
+        eng::at(texts, 0)->setActive(false);
+        eng::at(texts, 1)->setActive(true);
     }
     const int open = static_cast<int>(std::count(lockBools.begin(), lockBools.end(), true));
-    eng::Debug::Log(std::to_string(open));
+    eng::log(std::to_string(open));
     if (open < static_cast<int>(lockBools.size())) {
         auto& prefs = eng::prefs();
         prefs.SetString(levelMode, CommonManager::UpdateLevels(prefs.GetString(levelMode, ""), open));
     }
-    Invoke("Dolock", 0.3f);
+    callLater("Dolock", 0.3f);
     ExtensionMethods::VisibleObj(object(), true);
 }
 

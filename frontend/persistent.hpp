@@ -10,12 +10,12 @@ namespace game {
 template <class T>
 bool keepFirstInstance(T& self, eng::Ref<T>& instance) {
     if (instance && instance.get() != &self) {
-        eng::Destroy(self.object());
+        eng::destroy(self.object());
         return false;
     }
     self.object().setParent(nullptr);
     instance = &self;
-    eng::DontDestroyOnLoad(self.object());
+    eng::keepAcrossLoads(self.object());
     return true;
 }
 

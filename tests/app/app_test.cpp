@@ -104,10 +104,10 @@ TEST_F(AppTest, BadArgumentsAndScenesExitNonZeroWithAOneLineReason) {
 TEST_F(AppTest, ABrokenSceneIsNamedWithItsErrorsAndTheAppExits) {
     fs::create_directories(dir / "scenes");
     std::ofstream(dir / "scenes" / "Broken.json")
-        << R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider2D", "fields": {"size": "big"}}]}]})";
+        << R"({"objects": [{"name": "A", "components": [{"type": "ColliderBox", "fields": {"size": "big"}}]}]})";
     const Outcome r = run({"--scenes", (dir / "scenes").string(), "--scene", "Broken"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("Broken.json: A: BoxCollider2D.size: expected an array of 2 numbers"), std::string::npos)
+    EXPECT_NE(r.err.find("Broken.json: A: ColliderBox.size: expected an array of 2 numbers"), std::string::npos)
         << r.err;
     EXPECT_NE(lastLine(r.err).find("kitchen: scene \"Broken\" failed to load"), std::string::npos) << r.err;
 }
@@ -128,7 +128,7 @@ TEST_F(AppTest, SampleSceneRunsItsStoryAndTakesInput) {
                              "Trigger contact: \"Cake\" entered \"Plate\"", "Tween: \"Cake\" arrived at 1.00 s",
                              "Button: clicked", "Back key: quitting"})
         EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
-    for (const char* line : {"media: Director AudioSource play \"Click\"", "media: Plate AudioSource play \"Pop\"",
+    for (const char* line : {"media: Director SoundSource play \"Click\"", "media: Plate SoundSource play \"Pop\"",
                              "input line 2: click at \"Canvas/Play\"", "input line 5: release at where the pointer is",
                              "input line 6: press skipped: no object \"Nothing/Here\""})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;

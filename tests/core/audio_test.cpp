@@ -21,7 +21,7 @@ struct PlayerFixture : ::testing::Test {
         h.loadScene("Kitchen", [&](eng::Engine& e) { player = &soundtest::addPlayer(e); });
     }
     int records(const char* source, const char* action) { return h.engine().media().count(source, action); }
-    eng::AudioSource& src(const soundtest::SourceRow& r) { return *((*player).*r.member); }
+    eng::SoundSource& src(const soundtest::SourceRow& r) { return *((*player).*r.member); }
 };
 
 TEST(AudioManagerLife, FirstPlayerSurvivesTwoSceneLoadsWithItsSwitchesAndTrack) {
@@ -60,7 +60,7 @@ TEST(AudioManagerLife, FirstPlayerSurvivesTwoSceneLoadsWithItsSwitchesAndTrack) 
 }
 
 TEST_F(PlayerFixture, ChangeBGMToTheCurrentTrackNeverRestartsIt) {
-    player->bgmSrc->Play();
+    player->bgmSrc->play();
     player->PauseBGM();
     const int plays = records("bgmSrc", "play");
     player->ChangeBGM(0);  // the authored id counts as current, even while paused
@@ -102,8 +102,8 @@ TEST_F(PlayerFixture, VolumeReachesTenSourcesAndTheSwitchMutesAllFourteen) {
 }
 
 TEST_F(PlayerFixture, StopSoundsStopsItsSixSourcesOneShotsIncluded) {
-    player->bgmSrc->Play();
-    for (const auto& r : effectSources()) src(r).Play();
+    player->bgmSrc->play();
+    for (const auto& r : effectSources()) src(r).play();
     player->PlayBtnClickSnd(0);
     player->PlayAtOnce(1);
     player->PlayAtOnce1(0);

@@ -22,8 +22,8 @@ const eng::Sprite* sprite(test::Harness& h, const std::string& name, glm::vec2 p
 
 eng::SceneObject& imageObject(test::Harness& h, const std::string& name, eng::SceneObject* parent = nullptr) {
     auto& o = h.object(name, parent);
-    o.add<eng::RectTransform>();
-    o.add<eng::Image>();
+    o.add<eng::UiFrame>();
+    o.add<eng::UiImage>();
     return o;
 }
 
@@ -89,17 +89,17 @@ TEST(CommonManagerSprites, SetSpriteGKeepsWidth130AndTheAspectRoundedDown) {
         test::Harness h;
         auto& o = imageObject(h, "prop");
         CommonManager::SetSpriteG(o, sprite(h, "s", c.pixels), nullptr, nullptr, {});
-        EXPECT_EQ(o.get<eng::RectTransform>()->size, c.size);
+        EXPECT_EQ(o.get<eng::UiFrame>()->size, c.size);
     }
 }
 
 TEST(CommonManagerSprites, SetSpriteLeavesTheActiveFlag) {
     test::Harness h;
     auto& o = imageObject(h, "prop");
-    o.SetActive(false);
+    o.setActive(false);
     CommonManager::SetSprite(o, sprite(h, "s", {40, 20}), 100.0f);
-    EXPECT_EQ(o.get<eng::RectTransform>()->size, glm::vec2(40, 20));
-    EXPECT_FALSE(o.activeSelf());
+    EXPECT_EQ(o.get<eng::UiFrame>()->size, glm::vec2(40, 20));
+    EXPECT_FALSE(o.isActiveSelf());
 }
 
 TEST(CommonManagerObjects, CreateSceneObjectWithIdsNamesAndTagsTheCopy) {
@@ -111,20 +111,20 @@ TEST(CommonManagerObjects, CreateSceneObjectWithIdsNamesAndTagsTheCopy) {
     original.add<game::ObjManager>();
     original.setLocalScale(glm::vec3(0.5f));
     original.setEulerAngles({0.0f, 0.0f, 30.0f});
-    original.SetActive(false);
+    original.setActive(false);
 
     eng::SceneObject* copy =
         CommonManager::CreateSceneObject(original, sprite(h, "five", {80, 40}), {1.0f, 2.0f, 3.0f}, parent, 5, 100.0f, 2);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->name, "5");
     EXPECT_EQ(copy->parent(), &parent);
-    EXPECT_TRUE(copy->activeSelf());
+    EXPECT_TRUE(copy->isActiveSelf());
     EXPECT_EQ(copy->localScale(), glm::vec3(0.5f));
     EXPECT_NEAR(glm::length(copy->position() - glm::vec3(1, 2, 3)), 0.0f, 1e-4f);
     EXPECT_NEAR(copy->eulerAngles().z, 0.0f, 1e-3f);
     EXPECT_EQ(copy->get<game::ObjManager>()->myID, 5);
     EXPECT_EQ(copy->get<game::ObjManager>()->myGroup, 2);
-    EXPECT_EQ(copy->get<eng::RectTransform>()->size, glm::vec2(80, 40));
+    EXPECT_EQ(copy->get<eng::UiFrame>()->size, glm::vec2(80, 40));
 }
 
 // The dress-up manager puts a dragged prop back where it stood in its parent when the scene began.
@@ -160,7 +160,7 @@ TEST_F(MoneyFixture, LargestValuesAreTakenFirst) {
     ASSERT_EQ(made.size(), 2u);
     EXPECT_EQ(made[0]->name, "5");
     EXPECT_EQ(made[0]->get<game::ObjManager>()->myGroup, 2);
-    EXPECT_EQ(made[0]->get<eng::RectTransform>()->size, glm::vec2(50, 10));
+    EXPECT_EQ(made[0]->get<eng::UiFrame>()->size, glm::vec2(50, 10));
     EXPECT_EQ(made[1]->name, "2");
     EXPECT_EQ(made[1]->get<game::ObjManager>()->myGroup, 1);
     for (const auto& m : made) {
@@ -203,7 +203,7 @@ struct LayoutFixture : ::testing::Test {
     eng::SceneObject& parent = h.object("resize", &panel);
 
     void SetUp() override {
-        panel.add<eng::RectTransform>();
+        panel.add<eng::UiFrame>();
         CommonManager::panel3 = &panel;
         CommonManager::resize = &parent;
         CommonManager::Btns.clear();
@@ -214,15 +214,15 @@ struct LayoutFixture : ::testing::Test {
     void TearDown() override { CommonManager::Btns.clear(); }
 
     void layout(float panelHeight, const std::vector<glm::vec2>& sizes) {
-        panel.get<eng::RectTransform>()->size = {300.0f, panelHeight};
+        panel.get<eng::UiFrame>()->size = {300.0f, panelHeight};
         for (std::size_t i = 0; i < sizes.size(); ++i) {
             auto& b = h.object("btn" + std::to_string(i), &parent);
-            b.add<eng::RectTransform>().size = sizes[i];
+            b.add<eng::UiFrame>().size = sizes[i];
             b.setLocalPosition({5.0f, 5.0f, 5.0f});
             CommonManager::Btns.emplace_back(&b);
         }
     }
-    glm::vec2 size(std::size_t i) const { return CommonManager::Btns[i]->get<eng::RectTransform>()->size; }
+    glm::vec2 size(std::size_t i) const { return CommonManager::Btns[i]->get<eng::UiFrame>()->size; }
     glm::vec3 at(std::size_t i) const { return CommonManager::Btns[i]->localPosition(); }
 };
 
@@ -261,7 +261,7 @@ TEST_F(LayoutFixture, ResizeButtonsNarrowsByOneKeepingTheAspect) {
     for (const Case& c : {Case{{{}, 100, 100}, {99, 99}}, Case{{{}, 200, 100}, {199, 99}},
                           Case{{{}, 100, 0}, {99, 0}}, Case{{{}, 0.5f, 10}, {0, 0}}, Case{{{}, 0, 160}, {1, 1}}}) {
         SCOPED_TRACE(std::to_string(c.measured.width) + " x " + std::to_string(c.measured.height));
-        CommonManager::Btns[0]->get<eng::RectTransform>()->size = {1, 1};
+        CommonManager::Btns[0]->get<eng::UiFrame>()->size = {1, 1};
         CommonManager::resizeButtons(CommonManager::Btns[0], c.measured);
         EXPECT_EQ(size(0), c.size);
     }
@@ -286,7 +286,7 @@ TEST_F(LayoutFixture, LayoutsThatCannotFinishStopAndLog) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         h.clearLog();
-        for (auto& b : CommonManager::Btns) eng::Destroy(*b);
+        for (auto& b : CommonManager::Btns) eng::destroy(*b);
         h.frames(1);
         CommonManager::Btns.clear();
         layout(c.panelHeight, c.sizes);

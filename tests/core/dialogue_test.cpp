@@ -19,8 +19,8 @@ using eng::SceneObject;
 
 SceneObject& imageObject(test::Harness& h, const std::string& name) {
     SceneObject& o = h.object(name);
-    o.add<eng::RectTransform>();
-    o.add<eng::Image>();
+    o.add<eng::UiFrame>();
+    o.add<eng::UiImage>();
     return o;
 }
 
@@ -28,27 +28,27 @@ SceneObject& imageObject(test::Harness& h, const std::string& name) {
 // for the click sound.
 struct DialogueBox {
     explicit DialogueBox(test::Harness& h)
-        : text(h.object("Info").add<eng::Text>()), continueBtn(h.object("Continue")), nextBtn(h.object("Next")) {
+        : text(h.object("Info").add<eng::UiText>()), continueBtn(h.object("Continue")), nextBtn(h.object("Next")) {
         h.object("SettingPanel").add<game::SettingsManager>();
-        continueBtn.SetActive(false);
-        nextBtn.SetActive(false);
+        continueBtn.setActive(false);
+        nextBtn.setActive(false);
     }
 
     // Places the typewriter; `configure` sets its fields before it wakes.
     template <class F>
     game::Typewritter& typewriter(test::Harness& h, F&& configure) {
         SceneObject& o = h.object("Typer");
-        o.SetActive(false);
+        o.setActive(false);
         auto& tw = o.add<game::Typewritter>();
         tw.InfoTxt = &text;
         tw.continueBtn = &continueBtn;
         tw.NextBtn = &nextBtn;
         configure(tw);
-        o.SetActive(true);
+        o.setActive(true);
         return tw;
     }
 
-    eng::Text& text;
+    eng::UiText& text;
     SceneObject& continueBtn;
     SceneObject& nextBtn;
 };
@@ -59,7 +59,7 @@ struct Shown {
     std::string text;
 };
 
-std::vector<Shown> typeFrames(test::Harness& h, const eng::Text& text, int frames) {
+std::vector<Shown> typeFrames(test::Harness& h, const eng::UiText& text, int frames) {
     std::vector<Shown> out;
     std::string last = "(unset)";
     for (int f = 1; f <= frames; ++f) {
@@ -85,9 +85,9 @@ TEST(Typewritter, TypesABCWordByWordAtTwoWordsPerSecond) {
         EXPECT_EQ(t[i].text, texts[i]);
         EXPECT_NEAR(t[i].frame, at[i], 1) << texts[i];
     }
-    EXPECT_TRUE(box.nextBtn.activeSelf()) << "the last line offers the next button";
-    EXPECT_FALSE(box.continueBtn.activeSelf());
-    EXPECT_FALSE(tw.IsInvoking("typeSound"));
+    EXPECT_TRUE(box.nextBtn.isActiveSelf()) << "the last line offers the next button";
+    EXPECT_FALSE(box.continueBtn.isActiveSelf());
+    EXPECT_FALSE(tw.isCallPending("typeSound"));
 }
 
 struct WholeLineCase {
@@ -111,7 +111,7 @@ TEST_P(TypewritterWholeLine, ShowsTheWholeLineWhenItsLastWordIsDue) {
     ASSERT_FALSE(t.empty());
     EXPECT_EQ(t.back().text, c.line);
     EXPECT_NEAR(t.back().frame, c.frame, 1);
-    EXPECT_TRUE(box.nextBtn.activeSelf());
+    EXPECT_TRUE(box.nextBtn.isActiveSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, TypewritterWholeLine,
@@ -124,19 +124,19 @@ TEST(Typewritter, ContinueButtonBetweenLinesAndNothingAfterTheLast) {
     auto& tw = box.typewriter(h, [](game::Typewritter& t) { t.Dialogues = {"hi", "yo"}; });
     h.seconds(0.6f);
     EXPECT_EQ(box.text.text, "hi");
-    EXPECT_TRUE(box.continueBtn.activeSelf());
-    EXPECT_FALSE(box.nextBtn.activeSelf());
+    EXPECT_TRUE(box.continueBtn.isActiveSelf());
+    EXPECT_FALSE(box.nextBtn.isActiveSelf());
 
     tw.StartTyping();
-    EXPECT_FALSE(box.continueBtn.activeSelf());
+    EXPECT_FALSE(box.continueBtn.isActiveSelf());
     h.seconds(0.6f);
     EXPECT_EQ(box.text.text, "yo");
-    EXPECT_TRUE(box.nextBtn.activeSelf());
+    EXPECT_TRUE(box.nextBtn.isActiveSelf());
 
     tw.StartTyping();
     h.seconds(0.6f);
     EXPECT_EQ(box.text.text, "yo");
-    EXPECT_FALSE(tw.IsInvoking("typeSound"));
+    EXPECT_FALSE(tw.isCallPending("typeSound"));
 }
 
 TEST(Typewritter, TypingSoundAtTimeScaleZeroRepeatsOncePerFrame) {
@@ -148,7 +148,7 @@ TEST(Typewritter, TypingSoundAtTimeScaleZeroRepeatsOncePerFrame) {
         t.EnableSound = true;
     });
     h.frames(30);  // a period of 0 must not spin inside one frame
-    EXPECT_TRUE(tw.IsInvoking("typeSound"));
+    EXPECT_TRUE(tw.isCallPending("typeSound"));
     EXPECT_EQ(box.text.text, "");
 }
 
@@ -179,16 +179,16 @@ TEST(Popupchange, EachLineShowsItsSpeakerAndMovesItsLips) {
     pop.typeWriter = &tw;
     // The typewriter starts typing when the scene starts, after the conversation is wired.
     h.frames(1);
-    EXPECT_EQ(portrait.get<eng::Image>()->sprite->name, "boy");
+    EXPECT_EQ(portrait.get<eng::UiImage>()->sprite->name, "boy");
     EXPECT_EQ(tw.lipCtrl.get(), lips[1].get());
     h.seconds(0.3f);
-    EXPECT_NE(lips[1]->object().get<eng::Image>()->sprite, nullptr) << "the speaker's lips move";
-    EXPECT_EQ(lips[0]->object().get<eng::Image>()->sprite, nullptr) << "the other's do not";
+    EXPECT_NE(lips[1]->object().get<eng::UiImage>()->sprite, nullptr) << "the speaker's lips move";
+    EXPECT_EQ(lips[0]->object().get<eng::UiImage>()->sprite, nullptr) << "the other's do not";
     h.seconds(1.0f);
-    EXPECT_EQ(lips[1]->object().get<eng::Image>()->sprite->name, "BoyLips0") << "and rest when the line ends";
+    EXPECT_EQ(lips[1]->object().get<eng::UiImage>()->sprite->name, "BoyLips0") << "and rest when the line ends";
 
     tw.StartTyping();
-    EXPECT_EQ(portrait.get<eng::Image>()->sprite->name, "girl");
+    EXPECT_EQ(portrait.get<eng::UiImage>()->sprite->name, "girl");
     EXPECT_EQ(tw.lipCtrl.get(), lips[0].get());
 }
 
@@ -202,16 +202,16 @@ TEST(DreamControl, WordsComeInOneShuffledOrderThatRepeats) {
         test::Harness h(config);
         SceneObject& bubble = h.object("Bubble");
         bubble.setLocalScale(glm::vec3(2.0f));
-        auto& text = h.object("Word", &bubble).add<eng::Text>();
+        auto& text = h.object("Word", &bubble).add<eng::UiText>();
         SceneObject& host = h.object("Dream");
-        host.SetActive(false);
+        host.setActive(false);
         auto& dream = host.add<game::DreamControl>();
         dream.dream = &bubble;
         dream.dreamTxt = &text;
         dream.words = words;
-        host.SetActive(true);
+        host.setActive(true);
         h.frames(1);
-        EXPECT_FALSE(bubble.activeSelf());
+        EXPECT_FALSE(bubble.isActiveSelf());
 
         std::vector<std::string> shown;
         for (std::size_t i = 0; i < 2 * words.size(); ++i) {
@@ -229,13 +229,13 @@ TEST(DreamControl, WordsComeInOneShuffledOrderThatRepeats) {
 // A bubble with the one word "Soap", awake for a frame.
 game::DreamControl& soapBubble(test::Harness& h, SceneObject& bubble, std::vector<eng::Ref<SceneObject>> poses) {
     SceneObject& host = h.object("Dream");
-    host.SetActive(false);
+    host.setActive(false);
     auto& dream = host.add<game::DreamControl>();
     dream.dream = &bubble;
-    dream.dreamTxt = &h.object("Word").add<eng::Text>();
+    dream.dreamTxt = &h.object("Word").add<eng::UiText>();
     dream.words = {"Soap"};
     dream.poses = std::move(poses);
-    host.SetActive(true);
+    host.setActive(true);
     h.frames(1);
     return dream;
 }
@@ -250,14 +250,14 @@ TEST(DreamControl, BubblePopsUpOnAPlaceAtItsOwnSizeAndShrinksAway) {
     auto& dream = soapBubble(h, bubble, {&place});
 
     dream.ShowDream();
-    EXPECT_TRUE(bubble.activeSelf());
+    EXPECT_TRUE(bubble.isActiveSelf());
     EXPECT_EQ(bubble.position(), place.position());
     EXPECT_NEAR(bubble.eulerAngles().z, 30.0f, 1e-3f);
     h.seconds(1.2f);
     EXPECT_NEAR(bubble.localScale().x, 1.5f, 1e-4f);
     h.seconds(1.3f);
     EXPECT_NEAR(bubble.localScale().x, 0.0f, 1e-4f);
-    EXPECT_TRUE(bubble.activeSelf());
+    EXPECT_TRUE(bubble.isActiveSelf());
 }
 
 TEST(DreamControl, AnEarlierShowsHideIsNotCancelledByTheNextShow) {

@@ -39,15 +39,15 @@ void expectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-4f) {
 
 // Bounds times ratio is computed in float, so allow a rounding step.
 void expectSize(const eng::SceneObject& o, glm::vec2 expected) {
-    const glm::vec2 size = o.get<eng::RectTransform>()->size;
+    const glm::vec2 size = o.get<eng::UiFrame>()->size;
     EXPECT_FLOAT_EQ(size.x, expected.x);
     EXPECT_FLOAT_EQ(size.y, expected.y);
 }
 
 eng::SceneObject& imageObject(test::Harness& h, const std::string& name) {
     auto& o = h.object(name);
-    o.add<eng::RectTransform>();
-    o.add<eng::Image>();
+    o.add<eng::UiFrame>();
+    o.add<eng::UiImage>();
     return o;
 }
 
@@ -65,7 +65,7 @@ TEST(ExtensionMethodsSwitches, SingleAndArrayVisibleObjDifferOnlyInIgnoreParentG
         bool asArray;
         bool mode;
         float alpha;
-        bool ignoreParentGroups;
+        bool ignoreOuterGroups;
     };
     for (const Case c : {Case{false, true, 1.0f, true}, Case{false, false, 0.0f, false}, Case{true, true, 1.0f, false},
                          Case{true, false, 0.0f, false}}) {
@@ -79,9 +79,9 @@ TEST(ExtensionMethodsSwitches, SingleAndArrayVisibleObjDifferOnlyInIgnoreParentG
         ASSERT_NE(g, nullptr);
         EXPECT_EQ(g->alpha, c.alpha);
         EXPECT_EQ(g->interactable, c.mode);
-        EXPECT_EQ(g->blocksRaycasts, c.mode);
-        EXPECT_EQ(g->ignoreParentGroups, c.ignoreParentGroups);
-        EXPECT_TRUE(o.activeSelf());  // hidden objects keep running
+        EXPECT_EQ(g->takesPointer, c.mode);
+        EXPECT_EQ(g->ignoreOuterGroups, c.ignoreOuterGroups);
+        EXPECT_TRUE(o.isActiveSelf());  // hidden objects keep running
     }
 }
 
@@ -93,23 +93,23 @@ TEST(ExtensionMethodsSwitches, EnableDragOffAddsAFullyVisibleGroupThatTakesNoInp
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->alpha, 1.0f);
     EXPECT_FALSE(g->interactable);
-    EXPECT_FALSE(g->blocksRaycasts);
+    EXPECT_FALSE(g->takesPointer);
 }
 
 TEST(ExtensionMethodsSwitches, ActiveSkipsEmptySlotsAndDoesNothingOnOneObject) {
     test::Harness h;
     auto& a = h.object("a");
     auto& b = h.object("b");
-    a.SetActive(false);
-    b.SetActive(false);
+    a.setActive(false);
+    b.setActive(false);
     ObjArray arr{&a, nullptr, &b};
     ExtensionMethods::Active(arr, true);
-    EXPECT_TRUE(a.activeSelf());
-    EXPECT_TRUE(b.activeSelf());
+    EXPECT_TRUE(a.isActiveSelf());
+    EXPECT_TRUE(b.isActiveSelf());
 
-    a.SetActive(false);
+    a.setActive(false);
     ExtensionMethods::Active(a, true);
-    EXPECT_FALSE(a.activeSelf());
+    EXPECT_FALSE(a.isActiveSelf());
 }
 
 TEST(ExtensionMethodsSwitches, AlphaOfAnArrayIsTheSumAndSetAlphaNeedsAGroup) {
@@ -168,22 +168,22 @@ TEST(ExtensionMethodsTransforms, GetObjectsFromGroupFillsInChildOrderAndRefusesA
 TEST(ExtensionMethodsImages, SetSpriteSizesFromTheNewSpriteAndSetsTheActiveFlag) {
     test::Harness h;
     auto& o = imageObject(h, "img");
-    o.get<eng::RectTransform>()->size = {7.0f, 9.0f};
+    o.get<eng::UiFrame>()->size = {7.0f, 9.0f};
     const eng::Sprite* wide = sprite(h, "wide", {200.0f, 50.0f});
 
     ExtensionMethods::SetSprite(o, wide, 100.0f, false);
-    EXPECT_EQ(o.get<eng::Image>()->sprite, wide);
+    EXPECT_EQ(o.get<eng::UiImage>()->sprite, wide);
     expectSize(o, {200.0f, 50.0f});
-    EXPECT_FALSE(o.activeSelf());
+    EXPECT_FALSE(o.isActiveSelf());
 
     ExtensionMethods::SetSprite(o, wide, 130.0f, true);
     expectSize(o, {260.0f, 65.0f});
-    EXPECT_TRUE(o.activeSelf());
+    EXPECT_TRUE(o.isActiveSelf());
 
-    o.SetActive(false);
+    o.setActive(false);
     ExtensionMethods::ChangSprite(o, sprite(h, "tall", {30.0f, 120.0f}));
     expectSize(o, {30.0f, 120.0f});
-    EXPECT_FALSE(o.activeSelf());
+    EXPECT_FALSE(o.isActiveSelf());
 }
 
 TEST(ExtensionMethodsImages, SetSpriteWithoutASpriteChangesNothing) {
@@ -192,20 +192,20 @@ TEST(ExtensionMethodsImages, SetSpriteWithoutASpriteChangesNothing) {
     const eng::Sprite* before = sprite(h, "before", {10.0f, 10.0f});
     ExtensionMethods::SetSprite(o, before, 100.0f, true);
     EXPECT_THROW(ExtensionMethods::SetSprite(o, nullptr, 100.0f, false), eng::ScriptError);
-    EXPECT_EQ(o.get<eng::Image>()->sprite, before);
-    EXPECT_TRUE(o.activeSelf());
+    EXPECT_EQ(o.get<eng::UiImage>()->sprite, before);
+    EXPECT_TRUE(o.isActiveSelf());
 }
 
 TEST(ExtensionMethodsImages, FadeToRunsInRealTimeEvenWhenTheGameIsPaused) {
     test::Harness h;
     auto& o = imageObject(h, "img");
-    o.SetActive(false);
+    o.setActive(false);
     h.engine().setTimeScale(0.0f);
     ExtensionMethods::FadeTo(o, 0.0f, 1.0f, 0.5f);
-    EXPECT_TRUE(o.activeSelf());
-    EXPECT_EQ(o.get<eng::Image>()->renderAlpha, 0.0f);
+    EXPECT_TRUE(o.isActiveSelf());
+    EXPECT_EQ(o.get<eng::UiImage>()->renderAlpha, 0.0f);
     h.seconds(0.6f);
-    EXPECT_EQ(o.get<eng::Image>()->renderAlpha, 1.0f);
+    EXPECT_EQ(o.get<eng::UiImage>()->renderAlpha, 1.0f);
 }
 
 // A mover "o" and two markers "A" and "B".
@@ -276,14 +276,14 @@ TEST(ExtensionMethodsTweens, WrappersPlaceActivateEndAndCallBack) {
         auto& rec = h.script<CallRecorder>("rec");
         o.setPosition(home);
         b.setEulerAngles({0.0f, 0.0f, 90.0f});
-        o.SetActive(false);
+        o.setActive(false);
 
         c.start(o, a, b, rec.object());
-        EXPECT_EQ(o.activeSelf(), c.activates);
+        EXPECT_EQ(o.isActiveSelf(), c.activates);
         if (c.placedAt) expectNear(o.position(), *c.placedAt);
         if (c.placedScale) expectNear(o.localScale(), *c.placedScale);
 
-        o.SetActive(true);  // tweens of an inactive object hold still
+        o.setActive(true);  // tweens of an inactive object hold still
         h.seconds(1.1f);
         if (c.endsAt) expectNear(o.position(), *c.endsAt);
         if (c.endScale) expectNear(o.localScale(), *c.endScale);
@@ -334,17 +334,17 @@ TEST(ExtensionMethodsTweens, HideHandStopsWithoutCallbacks) {
     ExtensionMethods::popUp(o, 0.0f, 1.0f, 1.0f, rec.object(), "Done");
     h.seconds(0.5f);
     ExtensionMethods::HideHand(o);
-    EXPECT_FALSE(o.activeSelf());
+    EXPECT_FALSE(o.isActiveSelf());
     EXPECT_EQ(h.engine().tweener().count(o), 0);
     const glm::vec3 stoppedAt = o.position();
-    o.SetActive(true);
+    o.setActive(true);
     h.seconds(1.0f);
     EXPECT_TRUE(rec.calls.empty());
     expectNear(o.position(), stoppedAt);
 
     auto& idle = h.object("idle");
     ExtensionMethods::HideHand(idle);
-    EXPECT_FALSE(idle.activeSelf());
+    EXPECT_FALSE(idle.isActiveSelf());
 }
 
 TEST(ExtensionMethodsTweens, ValueUpdateReportsEachStepThenCompletesWithoutTouchingItsCarrier) {

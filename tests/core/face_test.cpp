@@ -23,14 +23,14 @@ game::SpriteList frames(eng::Engine& e, const std::string& prefix, int count) {
 
 SceneObject& imageObject(test::Harness& h, const std::string& name) {
     SceneObject& o = h.object(name);
-    o.add<eng::RectTransform>();
-    o.add<eng::Image>();
+    o.add<eng::UiFrame>();
+    o.add<eng::UiImage>();
     return o;
 }
 
 // What an overlay shows: the sprite of its image, or "hidden".
 std::string shown(const SceneObject& o) {
-    const auto* img = o.get<eng::Image>();
+    const auto* img = o.get<eng::UiImage>();
     if (!img->enabled()) return "hidden";
     return img->sprite ? img->sprite->name : "none";
 }
@@ -61,11 +61,11 @@ std::vector<Change> watch(test::Harness& h, const SceneObject& o, float seconds)
 template <class T>
 T& scriptedOverlay(test::Harness& h, const std::string& name, const std::string& prefix) {
     SceneObject& o = imageObject(h, name);
-    o.SetActive(false);
+    o.setActive(false);
     T& overlay = o.add<T>();
     overlay.isScriptControl = true;
     overlay.sprs0 = frames(h.engine(), prefix, 3);
-    o.SetActive(true);
+    o.setActive(true);
     return overlay;
 }
 
@@ -150,7 +150,7 @@ TEST(EyeBlinkControl, StoredGradePicksFramesPlaceAndBody) {
         places.emplace_back(&p);
     }
     SceneObject& lids = imageObject(h, "Lids");
-    lids.SetActive(false);
+    lids.setActive(false);
     auto& eyes = lids.add<game::EyeBlinkControl>();
     eyes.isEyeChange = true;
     eyes.isBodyChange = true;
@@ -159,13 +159,13 @@ TEST(EyeBlinkControl, StoredGradePicksFramesPlaceAndBody) {
     eyes.sprs0 = frames(h.engine(), "a", 3);
     eyes.sprs2 = frames(h.engine(), "c", 3);
     eyes.bodySprs = frames(h.engine(), "body", 5);
-    lids.SetActive(true);
+    lids.setActive(true);
     h.frames(1);
 
     EXPECT_EQ(eyes.myId, 2);
     EXPECT_EQ(lids.position(), glm::vec3(2.0f, 1.0f, 0.0f));
     EXPECT_EQ(lids.localScale(), glm::vec3(3.0f));
-    EXPECT_EQ(body.get<eng::Image>()->sprite->name, "body2");
+    EXPECT_EQ(body.get<eng::UiImage>()->sprite->name, "body2");
     eyes.CloseEye();
     EXPECT_EQ(shown(lids), "c2");
 }

@@ -36,18 +36,18 @@ struct HandFixture : ::testing::Test {
 
 TEST_F(HandFixture, StartsHiddenAtItsFixedPlace) {
     EXPECT_EQ(Hand::Instance, hand);
-    EXPECT_FALSE(visible->activeSelf());
+    EXPECT_FALSE(visible->isActiveSelf());
     expectNear(root->position(), {-1.5f, 0.0f, 0.0f}, "start position");
 }
 
 TEST_F(HandFixture, PointingShowsTheHandAndHidingKeepsWhereItPoints) {
     hand->Rotation({0.0f, 0.0f, 30.0f});
-    EXPECT_TRUE(visible->activeSelf()) << "turning a hidden hand shows it";
+    EXPECT_TRUE(visible->isActiveSelf()) << "turning a hidden hand shows it";
     hand->HideHand();
     hand->Reposition({1.0f, -0.5f, 0.0f});
-    EXPECT_TRUE(visible->activeSelf()) << "moving a hidden hand shows it";
+    EXPECT_TRUE(visible->isActiveSelf()) << "moving a hidden hand shows it";
     hand->HideHand();
-    EXPECT_FALSE(visible->activeSelf());
+    EXPECT_FALSE(visible->isActiveSelf());
     hand->ShowHand();
     expectNear(root->position(), {1.0f, -0.5f, 0.0f}, "position after hide and show");
     expectNear(root->eulerAngles(), {0.0f, 0.0f, 30.0f}, "rotation after hide and show");
@@ -93,7 +93,7 @@ TEST(SceneSingletons, StaleInstancesFromAnEarlierSceneReadAsGone) {
     EXPECT_FALSE(Hand::Instance);
     EXPECT_FALSE(game::SoundManager23::Instance);
     EXPECT_FALSE(game::SettingsManager::Instance);
-    EXPECT_THROW(game::SoundManager23::Instance->CompletionSound->Play(), eng::ScriptError);
+    EXPECT_THROW(game::SoundManager23::Instance->CompletionSound->play(), eng::ScriptError);
     EXPECT_FALSE(user->reached);
     EXPECT_TRUE(h.logContains("OnStart"));
     h.frames(2);  // the game goes on

@@ -22,7 +22,7 @@ using eng::SceneObject;
 class Recorder : public eng::SceneScript {
     ENGINE_COMPONENT(Recorder)
 public:
-    void Got(const std::string& what) { eng::Debug::Log("got " + what); }
+    void Got(const std::string& what) { eng::log("got " + what); }
     static void describe(eng::Describe<Recorder>& d) { d.method("Got", &Recorder::Got); }
 };
 
@@ -44,10 +44,10 @@ TEST_P(Swipes, RaiseTheEventOfTheAxisWithinThirtyDegrees) {
     log.add<Recorder>();
     auto& swipe = h.object("Swipe").add<game::SwipeControl>();
     swipe.Left = swipe.Right = swipe.Up = swipe.Down = true;
-    swipe.SwipeUp.AddListener(&log, "Got", std::string("Up"));
-    swipe.SwipeDown.AddListener(&log, "Got", std::string("Down"));
-    swipe.SwipeLeft.AddListener(&log, "Got", std::string("Left"));
-    swipe.SwipeRight.AddListener(&log, "Got", std::string("Right"));
+    swipe.SwipeUp.addBinding(&log, "Got", std::string("Up"));
+    swipe.SwipeDown.addBinding(&log, "Got", std::string("Down"));
+    swipe.SwipeLeft.addBinding(&log, "Got", std::string("Left"));
+    swipe.SwipeRight.addBinding(&log, "Got", std::string("Right"));
 
     eng::Input& input = h.engine().input();
     const glm::vec2 start(500.0f, 900.0f);
@@ -80,7 +80,7 @@ TEST(SwipeControl, ReportsOnlyTheDirectionsItsFlagsAllow) {
     log.add<Recorder>();
     auto& swipe = h.object("Swipe").add<game::SwipeControl>();
     swipe.Down = true;
-    swipe.SwipeUp.AddListener(&log, "Got", std::string("Up"));
+    swipe.SwipeUp.addBinding(&log, "Got", std::string("Up"));
     eng::Input& input = h.engine().input();
     input.setPointer({500.0f, 500.0f}, true);
     h.frames(1);
@@ -96,11 +96,11 @@ TEST(CustomButton, TapRaisesOnClickEvenWhileItsGroupStopsThePulse) {
     SceneObject& log = h.object("Log");
     log.add<Recorder>();
     SceneObject& button = h.object("Play");
-    button.add<eng::RectTransform>().size = {2.0f, 2.0f};
-    button.add<eng::Image>();
+    button.add<eng::UiFrame>().size = {2.0f, 2.0f};
+    button.add<eng::UiImage>();
     button.add<eng::UiGroup>().interactable = false;
     auto& custom = button.add<game::CustomButton>();
-    custom.OnClick.AddListener(&log, "Got", std::string("click"));
+    custom.OnClick.addBinding(&log, "Got", std::string("click"));
     h.frames(5);
     EXPECT_EQ(button.localScale(), glm::vec3(1.0f)) << "no pulse while the group is not interactable";
 
@@ -114,13 +114,13 @@ TEST(OnOff, ShowsHandsWhilePressedForAtMostFiveSecondsAfterThePress) {
     test::Harness h;
     SceneObject& left = h.object("HandL");
     SceneObject& right = h.object("HandR");
-    left.SetActive(false);
-    right.SetActive(false);
+    left.setActive(false);
+    right.setActive(false);
     SceneObject& pan = h.object("Pan");
-    pan.add<eng::BoxCollider2D>();
+    pan.add<eng::ColliderBox>();
     pan.add<game::OnOff>().Hand = {&left, nullptr, &right};
-    const auto shown = [&] { return left.activeSelf() && right.activeSelf(); };
-    const auto hidden = [&] { return !left.activeSelf() && !right.activeSelf(); };
+    const auto shown = [&] { return left.isActiveSelf() && right.isActiveSelf(); };
+    const auto hidden = [&] { return !left.isActiveSelf() && !right.isActiveSelf(); };
 
     test::pressOn(h, pan);
     EXPECT_TRUE(shown());
@@ -148,7 +148,7 @@ TEST(OnOff, ShowsHandsWhilePressedForAtMostFiveSecondsAfterThePress) {
 void flowerScene(eng::Engine& e) {
     SceneObject& set = e.createObject("Flowers");
     set.tag = "Respawn";
-    auto& petals = e.createObject("Petals", &set).add<eng::ParticleSystem>();
+    auto& petals = e.createObject("Petals", &set).add<eng::ParticleEmitter>();
     petals.loop = true;
     set.add<game::FlowerParticle>().FlowerP = {&petals};
 }
@@ -156,12 +156,12 @@ void flowerScene(eng::Engine& e) {
 TEST(FlowerParticle, ASecondSceneKeepsTheFirstSetAndItsParticles) {
     test::Harness h;
     h.loadScene("Garden", flowerScene);
-    SceneObject* first = eng::Find("Flowers");
+    SceneObject* first = eng::find("Flowers");
     ASSERT_NE(first, nullptr);
-    auto* petals = first->findChild("Petals")->get<eng::ParticleSystem>();
-    EXPECT_FALSE(petals->object().activeSelf()) << "hidden until played";
+    auto* petals = first->findChild("Petals")->get<eng::ParticleEmitter>();
+    EXPECT_FALSE(petals->object().isActiveSelf()) << "hidden until played";
     first->get<game::FlowerParticle>()->PlayFlowerParticle();
-    EXPECT_TRUE(petals->object().activeSelf());
+    EXPECT_TRUE(petals->object().isActiveSelf());
     EXPECT_TRUE(petals->isPlaying());
 
     h.loadScene("Kitchen", flowerScene);

@@ -24,10 +24,10 @@ using eng::TweenKind;
 // object on, as a scene load would.
 template <class T>
 T& place(SceneObject& o, const std::function<void(T&)>& configure = {}) {
-    o.SetActive(false);
+    o.setActive(false);
     T& c = o.add<T>();
     if (configure) configure(c);
-    o.SetActive(true);
+    o.setActive(true);
     return c;
 }
 
@@ -165,11 +165,11 @@ struct FadeCase {
 };
 
 const FadeCase kFadeCases[] = {
-    {"Sprite", [](SceneObject& o) -> eng::Color& { return o.add<eng::SpriteRenderer>().color; }},
-    {"Image",
+    {"Sprite", [](SceneObject& o) -> eng::Color& { return o.add<eng::SpriteView>().color; }},
+    {"UiImage",
      [](SceneObject& o) -> eng::Color& {
-         o.add<eng::RectTransform>();
-         return o.add<eng::Image>().color;
+         o.add<eng::UiFrame>();
+         return o.add<eng::UiImage>().color;
      }},
 };
 
@@ -178,12 +178,12 @@ class FadeHelperAlpha : public ::testing::TestWithParam<FadeCase> {};
 TEST_P(FadeHelperAlpha, EveryFadeEndsOnTheObjectsOwnAlpha) {
     test::Harness h;
     SceneObject& panel = h.object("Panel");
-    panel.SetActive(false);
+    panel.setActive(false);
     eng::Color& color = GetParam().add(panel);
     color.a = 0.8f;
     auto& fade = panel.add<game::FadeHelper>();
     fade.time = 0.5f;
-    panel.SetActive(true);
+    panel.setActive(true);
     EXPECT_FLOAT_EQ(color.a, 0.0f);
 
     h.seconds(0.25f);
@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Drawn, FadeHelperAlpha, ::testing::ValuesIn(kFadeCases)
 TEST(FadeHelper, SwitchedOnDuringAnotherFadeDoesNotTakeTheFadedAlphaForItsOwn) {
     test::Harness h;
     SceneObject& panel = h.object("Panel");
-    eng::Color& color = panel.add<eng::SpriteRenderer>().color;
+    eng::Color& color = panel.add<eng::SpriteView>().color;
     color.a = 0.8f;
     h.engine().tweener().fadeFrom(panel, {.alpha = 0.0f, .time = 2.0f});
     h.seconds(0.1f);
@@ -303,7 +303,7 @@ TEST(Pulsate, PulsesInRealTimeAtTimeScaleZero) {
     place<game::Pulsate>(button);
     for (int i = 0; i < 30; ++i) {
         h.frames(1);
-        const float expected = 1.0f + std::cos(h.engine().realtimeSinceStartup() * 4.0f) * 0.1f;
+        const float expected = 1.0f + std::cos(h.engine().realTime() * 4.0f) * 0.1f;
         ASSERT_NEAR(button.localScale().x, expected, 1e-4f);
         ASSERT_FLOAT_EQ(button.localScale().y, button.localScale().x);
     }
@@ -325,7 +325,7 @@ TEST(Pulsate, HoldsItsScaleWhileItsGroupIsNotInteractable) {
 
     group.interactable = true;
     h.frames(1);
-    EXPECT_NEAR(button.localScale().x, 1.0f + std::cos(h.engine().realtimeSinceStartup() * 4.0f) * 0.1f, 1e-4f);
+    EXPECT_NEAR(button.localScale().x, 1.0f + std::cos(h.engine().realTime() * 4.0f) * 0.1f, 1e-4f);
 }
 
 class StepCounter : public eng::SceneScript {

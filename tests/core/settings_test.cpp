@@ -34,7 +34,7 @@ struct PanelFixture : ::testing::Test {
     }
     int soundRecords() {
         int n = 0;
-        for (const auto& ev : h.engine().media().events()) n += ev.component == "AudioSource";
+        for (const auto& ev : h.engine().media().events()) n += ev.component == "SoundSource";
         return n;
     }
 };
@@ -52,8 +52,8 @@ const FacadeCase kFacade[] = {
     {"RevealSnd", [](SettingsManager& s) { s.RevealSnd(); }, "revealSrc", "play"},
     {"LevelFinishSnd", [](SettingsManager& s) { s.LevelFinishSnd(); }, "levelFinishSrc", "play"},
     {"PlayParticleSnd", [](SettingsManager& s) { s.PlayParticleSnd(1); }, "particleSrc1", "play"},
-    {"PlayAtOnce", [](SettingsManager& s) { s.PlayAtOnce(1); }, "specialSrc1", "playOneShot"},
-    {"PlayAtOnce1", [](SettingsManager& s) { s.PlayAtOnce1(1); }, "specialSrc2", "playOneShot"},
+    {"PlayAtOnce", [](SettingsManager& s) { s.PlayAtOnce(1); }, "specialSrc1", "playOnce"},
+    {"PlayAtOnce1", [](SettingsManager& s) { s.PlayAtOnce1(1); }, "specialSrc2", "playOnce"},
     {"StopSounds", [](SettingsManager& s) { s.StopSounds(); }, "particleSrc2", "stop"},
     {"StarSnd", [](SettingsManager& s) { s.StarSnd(); }, "starSrc", "play"},
     {"BurstSnd", [](SettingsManager& s) { s.BurstSnd(); }, "burstSrc", "play"},
@@ -96,12 +96,12 @@ float angleDiff(float a, float b) { return std::remainder(a - b, 360.0f); }
 TEST_F(PanelFixture, SettingsButtonLocksForEightTenthsAndTurnsEachWay) {
     load("Level2");
     eng::SceneObject& btn = *panel->settingsBtn;
-    auto& anim = *panel->btns->get<eng::Animator>();
-    EXPECT_FALSE(panel->btnsMask->activeSelf());
+    auto& anim = *panel->btns->get<eng::StateAnimator>();
+    EXPECT_FALSE(panel->btnsMask->isActiveSelf());
 
     test::click(h, btn);  // press, then release: the click lands in the second frame
     EXPECT_TRUE(anim.isInState("SettingsAnimIn"));
-    EXPECT_TRUE(panel->btnsMask->activeSelf());
+    EXPECT_TRUE(panel->btnsMask->isActiveSelf());
     EXPECT_FALSE(btn.get<eng::Button>()->enabled());
     float before = turn(btn);
     h.frames(3);
@@ -123,9 +123,9 @@ TEST_F(PanelFixture, SettingsButtonLocksForEightTenthsAndTurnsEachWay) {
     h.frames(3);
     EXPECT_NEAR(angleDiff(turn(btn), before), 15.0f, 1e-3f);
     h.seconds(0.7f);
-    EXPECT_TRUE(panel->btnsMask->activeSelf()) << "the mask stays while the row slides out";
+    EXPECT_TRUE(panel->btnsMask->isActiveSelf()) << "the mask stays while the row slides out";
     h.seconds(0.15f);
-    EXPECT_FALSE(panel->btnsMask->activeSelf());
+    EXPECT_FALSE(panel->btnsMask->isActiveSelf());
 }
 
 TEST(SettingsScenes, SceneButtonsLoadWithoutStoppingTheMusicOrResettingTime) {
@@ -151,7 +151,7 @@ TEST(SettingsScenes, SceneButtonsLoadWithoutStoppingTheMusicOrResettingTime) {
         });
         const eng::Ref<AudioManager> first = player;  // a reload builds new ones into these
         const eng::Ref<SettingsManager> oldPanel = panel;
-        first->bgmSrc->Play();
+        first->bgmSrc->play();
         h.engine().setTimeScale(1.3f);
         c.call(*panel);
         h.frames(1);

@@ -12,7 +12,7 @@
 
 namespace soundtest {
 
-using Source = eng::Ref<eng::AudioSource> game::AudioManager::*;
+using Source = eng::Ref<eng::SoundSource> game::AudioManager::*;
 
 // Every effect source and the three controls that reach it (or not).
 struct SourceRow {
@@ -44,8 +44,8 @@ inline const std::vector<SourceRow>& effectSources() {
 
 constexpr float kAuthoredVolume = 0.8f;
 
-inline const eng::AudioClip* clip(eng::Engine& e, const std::string& name, bool loop) {
-    eng::AudioClip& c = e.assets().audioClip(name);
+inline const eng::SoundClip* clip(eng::Engine& e, const std::string& name, bool loop) {
+    eng::SoundClip& c = e.assets().audioClip(name);
     c.length = 2.0f;
     c.loop = loop;
     return &c;
@@ -59,10 +59,10 @@ inline game::AudioManager& addPlayer(eng::Engine& e, const std::string& name = "
     o.tag = "Audio";
     auto& p = o.add<game::AudioManager>();
     auto source = [&](const char* field) {
-        auto& s = e.createObject(field, &o).add<eng::AudioSource>();
+        auto& s = e.createObject(field, &o).add<eng::SoundSource>();
         s.clip = clip(e, std::string(field) + "-clip", true);
         s.volume = kAuthoredVolume;
-        return eng::Ref<eng::AudioSource>(&s);
+        return eng::Ref<eng::SoundSource>(&s);
     };
     p.bgmSrc = source("bgmSrc");
     for (const SourceRow& r : effectSources()) p.*r.member = source(r.name);
@@ -80,7 +80,7 @@ inline const char* const kSprites[] = {"MusicOn", "MusicOff", "SoundOn", "SoundO
 template <class Control>
 eng::Ref<Control> boundControl(eng::Engine& e, eng::SceneObject& panel, const char* name, const char* handler) {
     auto& c = e.createObject(name, &panel).add<Control>();
-    c.onValueChanged.AddListener(&panel, handler);
+    c.onValueChanged.addBinding(&panel, handler);
     return &c;
 }
 
@@ -91,17 +91,17 @@ inline game::SettingsManager& addPanel(eng::Engine& e) {
     auto& s = o.add<game::SettingsManager>();
     auto child = [&](const char* n) { return eng::Ref<eng::SceneObject>(&e.createObject(n, &o)); };
     s.settingsBtn = child("settingsBtn");
-    s.settingsBtn->add<eng::RectTransform>();
-    s.settingsBtn->add<eng::Image>();
-    s.settingsBtn->add<eng::Button>().onClick.AddListener(&o, "SettingsControl");
+    s.settingsBtn->add<eng::UiFrame>();
+    s.settingsBtn->add<eng::UiImage>();
+    s.settingsBtn->add<eng::Button>().onClick.addBinding(&o, "SettingsControl");
     s.btnsMask = child("btnsMask");
     s.btns = child("btns");
-    s.btns->add<eng::Animator>().states = {&e.assets().animationClip("SettingsAnimIn"),
+    s.btns->add<eng::StateAnimator>().states = {&e.assets().animationClip("SettingsAnimIn"),
                                            &e.assets().animationClip("SettingsAnimOut")};
     s.bgmBtn = child("bgmBtn");
-    s.bgmBtn->add<eng::Image>();
+    s.bgmBtn->add<eng::UiImage>();
     s.soundBtn = child("soundBtn");
-    s.soundBtn->add<eng::Image>();
+    s.soundBtn->add<eng::UiImage>();
     for (const char* n : kSprites) s.btnSprs.push_back(&e.assets().sprite(n));
     s.BGMSlider = boundControl<eng::Slider>(e, o, "BGMSlider", "BGMVolumeControl");
     s.soundSlider = boundControl<eng::Slider>(e, o, "soundSlider", "SoundVolumeControl");
@@ -112,7 +112,7 @@ inline game::SettingsManager& addPanel(eng::Engine& e) {
 
 // The sprite a button's image shows, by name ("" when none).
 inline std::string spriteOf(const eng::Ref<eng::SceneObject>& button) {
-    const eng::Sprite* s = button->get<eng::Image>()->sprite;
+    const eng::Sprite* s = button->get<eng::UiImage>()->sprite;
     return s ? s->name : "";
 }
 

@@ -34,7 +34,7 @@ protected:
         ad.onOpened = [&out] { out.push_back("opened"); };
         ad.onImpression = [&out] { out.push_back("impression"); };
         ad.onClicked = [&out] { out.push_back("click"); };
-        ad.onPaid = [&out](const eng::AdValue& v) {
+        ad.onPaid = [&out](const eng::AdRevenue& v) {
             out.push_back("paid " + v.currencyCode + " " + std::to_string(v.value));
         };
         ad.onFailedToShow = [&out](const eng::AdError& e) { out.push_back("failed " + e.message); };
@@ -47,12 +47,12 @@ TEST_F(AdsTest, WorkerThreadAnswersReachTheMainThreadThroughTheDispatcherInTheSa
     const std::thread::id main = std::this_thread::get_id();
     std::thread::id callbackThread, dispatchedThread;
     long long callbackFrame = -1, dispatchedFrame = -1;
-    ads().initialize([&](const eng::InitializationStatus&) {
+    ads().initialize([&](const eng::AdStartStatus&) {
         callbackThread = std::this_thread::get_id();
-        callbackFrame = eng::Time::frameCount();
+        callbackFrame = eng::clock::frameCount();
         ads().dispatcher().post([&] {
             dispatchedThread = std::this_thread::get_id();
-            dispatchedFrame = eng::Time::frameCount();
+            dispatchedFrame = eng::clock::frameCount();
         });
     });
     EXPECT_FALSE(ads().isInitialized()) << "the answer waits for a frame";
@@ -126,7 +126,7 @@ TEST_F(AdsTest, LoadsAnswerAsScriptedAfterTheirDelay) {
 TEST_F(AdsTest, AShownAdRaisesItsEventsInOrderAndCannotBeShownAgain) {
     eng::ShowOutcome& show = ads().script().show(AdKind::Interstitial);
     show.click = true;
-    show.paid = eng::AdValue{"USD", 12'345'678'901LL};
+    show.paid = eng::AdRevenue{"USD", 12'345'678'901LL};
     auto ad = loadInterstitial();
     ASSERT_TRUE(ad);
     std::vector<std::string> events;
@@ -191,7 +191,7 @@ TEST_F(AdsTest, DestroyingAShowingAdIsSafe) {
 }
 
 TEST_F(AdsTest, ABannerLoadsShowsHidesAndFailsAsScripted) {
-    const eng::AdSize size = ads().currentOrientationAnchoredAdaptiveBannerSize(eng::AdSize::kFullWidth);
+    const eng::AdSize size = ads().adaptiveBannerSize(eng::AdSize::kFullWidth);
     EXPECT_EQ(size.width, h.engine().services().screenWidth());
     EXPECT_TRUE(size.adaptive);
     auto banner = ads().createBanner("unit-banner", size, eng::AdPosition::Top);
@@ -200,12 +200,12 @@ TEST_F(AdsTest, ABannerLoadsShowsHidesAndFailsAsScripted) {
     banner->onLoadFailed = [&](const eng::AdError& e) { events.push_back("failed " + e.message); };
     banner->onOpened = [&] { events.push_back("opened"); };
     banner->onClosed = [&] { events.push_back("closed"); };
-    banner->onPaid = [&](const eng::AdValue& v) { events.push_back("paid " + std::to_string(v.value)); };
+    banner->onPaid = [&](const eng::AdRevenue& v) { events.push_back("paid " + std::to_string(v.value)); };
 
     LoadOutcome failed;
     failed.result = LoadOutcome::Result::Error;
     ads().script().queueLoad(AdKind::Banner, failed);
-    ads().script().load(AdKind::Banner).paid = eng::AdValue{"USD", 5};
+    ads().script().load(AdKind::Banner).paid = eng::AdRevenue{"USD", 5};
     banner->load({});
     h.frames(1);
     EXPECT_FALSE(banner->isVisible());
@@ -246,15 +246,15 @@ TEST_F(AdsTest, AppStateAndInspectorAnswersReachTheirCallbacks) {
 }
 
 TEST_F(AdsTest, RecordsNameTheRequestsButNeverTheIdsFromConfiguration) {
-    eng::RequestConfiguration config;
+    eng::AdRequestSettings config;
     config.testDeviceIds = {"SIMULATOR", "device-secret"};
-    ads().setRequestConfiguration(config);
+    ads().setRequestSettings(config);
     ads().initialize({});
     ads().loadInterstitial("unit-secret", {}, {});
     ads().createBanner("unit-secret", {}, eng::AdPosition::Top)->load({});
     h.frames(1);
-    EXPECT_EQ(ads().requestConfiguration().tagForChildDirectedTreatment,
-              eng::TagForChildDirectedTreatment::Unspecified);
+    EXPECT_EQ(ads().requestSettings().tagForChildDirectedTreatment,
+              eng::ChildDirected::Unspecified);
     EXPECT_EQ(recorder().count("Interstitial", "load"), 1);
     EXPECT_EQ(recorder().count("Banner", "load"), 1);
     for (const eng::MediaEvent& e : recorder().events()) EXPECT_EQ(e.text().find("secret"), std::string::npos) << e.text();

@@ -37,7 +37,7 @@ public:
     }
     void OnCreated() override {
         note("created");
-        if (destroySelfInCreate) eng::Destroy(object());
+        if (destroySelfInCreate) eng::destroy(object());
     }
     void OnEnabled() override { note("enabled"); }
     void OnDisabled() override { note("disabled"); }
@@ -48,8 +48,8 @@ public:
     }
     void OnDestroyed() override {
         note("destroyed");
-        if (destroyBuddyWhenDestroyed) eng::Destroy(*buddy);
-        if (!loadWhenDestroyed.empty()) eng::Scenes::LoadScene(loadWhenDestroyed);
+        if (destroyBuddyWhenDestroyed) eng::destroy(*buddy);
+        if (!loadWhenDestroyed.empty()) eng::loadScene(loadWhenDestroyed);
     }
 };
 
@@ -119,7 +119,7 @@ TEST_F(CoreTest, LifecycleOrderOnLoadAndFirstActivation) {
         auto& a = e.createObject("A");
         a.add<Tracer>().label = "a";
         auto& b = e.createObject("B");
-        b.SetActive(false);
+        b.setActive(false);
         b.add<Tracer>().label = "b";
         auto& c = e.createObject("C", &a);
         auto& t = c.add<Tracer>();
@@ -128,8 +128,8 @@ TEST_F(CoreTest, LifecycleOrderOnLoadAndFirstActivation) {
     });
     EXPECT_EQ(trace, (std::vector<std::string>{"a:created", "a:enabled", "c:created", "a:start"}));
     trace.clear();
-    eng::Find("A");  // smoke: lookup does not wake anything
-    h.engine().objects()[1]->SetActive(true);
+    eng::find("A");  // smoke: lookup does not wake anything
+    h.engine().objects()[1]->setActive(true);
     EXPECT_EQ(trace, (std::vector<std::string>{"b:created", "b:enabled"}));
     h.frames(1);
     EXPECT_EQ(trace.back(), "b:start");
@@ -150,7 +150,7 @@ TEST_F(CoreTest, DestroyAtEndOfFrameWithNoFurtherCallbacks) {
     eng::Ref<SceneObject> ref = &t.object();
     eng::Ref<Tracer> sref = &t;
     h.frames(1);
-    eng::Destroy(t.object());
+    eng::destroy(t.object());
     EXPECT_TRUE(ref);  // still readable until the end of the frame
     EXPECT_TRUE(t.isDestroying());
     EXPECT_FALSE(t.isLive());
@@ -165,18 +165,18 @@ TEST_F(CoreTest, DestroyWithDelayAndDestroyInCreatedHook) {
     test::Harness h;
     auto& o = h.object("Later");
     eng::Ref<SceneObject> ref = &o;
-    eng::Destroy(o, 0.5f);
+    eng::destroy(o, 0.5f);
     h.seconds(0.4f);
     EXPECT_TRUE(ref);
     h.seconds(0.2f);
     EXPECT_FALSE(ref);
 
     auto& dup = h.object("Dup");
-    dup.SetActive(false);
+    dup.setActive(false);
     auto& t = dup.add<Tracer>();
     t.label = "dup";
     t.destroySelfInCreate = true;
-    dup.SetActive(true);
+    dup.setActive(true);
     h.frames(1);
     EXPECT_EQ(trace, (std::vector<std::string>{"dup:created"}));
 }
@@ -187,7 +187,7 @@ TEST_F(CoreTest, ChildMovedOutOfADestroyedParentIsDestroyedToo) {
     auto& child = h.script<Tracer>("Cup", &parent);
     eng::Ref<SceneObject> cup = &child.object();
     h.frames(1);
-    eng::Destroy(parent);
+    eng::destroy(parent);
     child.object().setParent(nullptr);  // condemned at the call, wherever it goes afterwards
     h.frames(1);
     EXPECT_FALSE(cup);
@@ -199,7 +199,7 @@ TEST_F(CoreTest, HooksRunDuringUnloadMayDestroyPersistentObjectsAndAskForALoad) 
     h.engine().registerScene("Next", [](eng::Engine& e) { e.createObject("Fresh"); });
     h.engine().registerScene("After", [](eng::Engine& e) { e.createObject("Later"); });
     auto& keep = h.object("Keeper");
-    eng::DontDestroyOnLoad(keep);
+    eng::keepAcrossLoads(keep);
     eng::Ref<SceneObject> kept = &keep;
     auto& t = h.script<Tracer>("Temp");
     t.buddy = &keep;
@@ -211,7 +211,7 @@ TEST_F(CoreTest, HooksRunDuringUnloadMayDestroyPersistentObjectsAndAskForALoad) 
     h.frames(1);
     EXPECT_FALSE(kept);  // its destroy was asked for during the unload and still happens
     EXPECT_EQ(h.engine().activeSceneName(), "After");  // a load asked for during an unload comes a frame later
-    EXPECT_NE(eng::Find("Later"), nullptr);
+    EXPECT_NE(eng::find("Later"), nullptr);
 }
 
 TEST_F(CoreTest, SceneLoadNullsHandlesAndKeepsPersistentObjects) {
@@ -220,7 +220,7 @@ TEST_F(CoreTest, SceneLoadNullsHandlesAndKeepsPersistentObjects) {
     auto& keep = h.object("Keeper");
     keep.tag = "Audio";
     auto& t = keep.add<Tracer>();
-    eng::DontDestroyOnLoad(keep);
+    eng::keepAcrossLoads(keep);
     eng::Ref<SceneObject> gone = &h.object("Temp");
     eng::Ref<SceneObject> kept = &keep;
     h.engine().loadScene("Next");
@@ -229,8 +229,8 @@ TEST_F(CoreTest, SceneLoadNullsHandlesAndKeepsPersistentObjects) {
     EXPECT_EQ(h.engine().activeSceneName(), "Next");
     EXPECT_FALSE(gone);
     EXPECT_TRUE(kept);
-    EXPECT_EQ(eng::CountWithTag("Audio"), 2);
-    EXPECT_EQ(eng::FindWithTag("Audio"), kept.get());
+    EXPECT_EQ(eng::countWithTag("Audio"), 2);
+    EXPECT_EQ(eng::findWithTag("Audio"), kept.get());
     h.frames(1);
     EXPECT_EQ(t.frames, 2);
     h.engine().loadScene("Nowhere");
@@ -255,7 +255,7 @@ TEST_F(CoreTest, InstantiateCopiesFieldsAndRemapsInternalReferences) {
     tmpl.setEulerAngles({0, 0, 45});
     trace.clear();
 
-    SceneObject& copy = eng::Instantiate(tmpl, {5, 5, 0});
+    SceneObject& copy = eng::instantiate(tmpl, {5, 5, 0});
     EXPECT_EQ(copy.name, "Bite");
     EXPECT_EQ(copy.tag, "food");
     EXPECT_TRUE(Near(copy.position(), {5, 5, 0}));
@@ -275,7 +275,7 @@ TEST_F(CoreTest, InstantiateUnderTheTemplateItselfCopiesTheTemplateAsItWas) {
     test::Harness h;
     SceneObject& tmpl = h.object("Stack");
     h.object("Layer", &tmpl);
-    SceneObject& copy = eng::Instantiate(tmpl, {0, 1, 0}, &tmpl);
+    SceneObject& copy = eng::instantiate(tmpl, {0, 1, 0}, &tmpl);
     EXPECT_EQ(tmpl.childCount(), 2);
     EXPECT_EQ(copy.childCount(), 1);
     EXPECT_EQ(&tmpl.child(1), &copy);
@@ -288,12 +288,12 @@ TEST(Lookup, FindByNameAndTagSeesOnlyActiveObjects) {
     a.tag = "tool";
     auto& b = h.object("Pan");
     b.tag = "tool";
-    a.SetActive(false);
-    EXPECT_EQ(eng::Find("Pan"), &b);
-    EXPECT_EQ(eng::CountWithTag("tool"), 1);
-    b.SetActive(false);
-    EXPECT_EQ(eng::Find("Pan"), nullptr);
-    EXPECT_EQ(eng::FindWithTag("tool"), nullptr);
+    a.setActive(false);
+    EXPECT_EQ(eng::find("Pan"), &b);
+    EXPECT_EQ(eng::countWithTag("tool"), 1);
+    b.setActive(false);
+    EXPECT_EQ(eng::find("Pan"), nullptr);
+    EXPECT_EQ(eng::findWithTag("tool"), nullptr);
 }
 
 TEST(Checked, ParseIntAndIndex) {
@@ -317,7 +317,7 @@ TEST(Clocks, TimeScaleFixedStepsAndRandom) {
     h.engine().setTimeScale(0.0f);
     h.frames(6);
     EXPECT_FLOAT_EQ(h.engine().time(), 0.0f);
-    EXPECT_NEAR(h.engine().realtimeSinceStartup(), 0.1f, 1e-5f);
+    EXPECT_NEAR(h.engine().realTime(), 0.1f, 1e-5f);
     h.engine().setTimeScale(1.0f);
 
     eng::Engine a(eng::EngineConfig{1.0f / 60.0f, 42, {}});
@@ -338,7 +338,7 @@ namespace {
 TEST_F(CoreTest, ObjectsBuiltUnderAPersistentParentWakeWithTheScene) {
     test::Harness h;
     auto& keep = h.object("Keeper");
-    eng::DontDestroyOnLoad(keep);
+    eng::keepAcrossLoads(keep);
     eng::Ref<SceneObject> kept = &keep;
     h.loadScene("Next", [kept](eng::Engine& e) { e.createObject("Guest", kept.get()).add<Tracer>().label = "g"; });
     EXPECT_EQ(trace, (std::vector<std::string>{"g:created", "g:enabled", "g:start"}));

@@ -26,7 +26,7 @@ TEST(Camera, ScreenToWorldAtDepth) {
     SceneObject& cam = h.object(eng::Camera::kMainName);
     cam.setPosition({3, 4, -10});
     auto& c = cam.add<eng::Camera>();
-    c.orthographicSize = 5;
+    c.halfHeight = 5;
     ASSERT_EQ(eng::Camera::main(), &c);
     EXPECT_FLOAT_EQ(c.aspect(), 1080.0f / 1920.0f);
     struct Case {
@@ -48,7 +48,7 @@ TEST(Camera, ScreenToWorldAtDepth) {
 
 TEST(Camera, WithoutMainCameraTheDefaultViewIsUsed) {
     test::Harness h;
-    h.object("Other camera").add<eng::Camera>().orthographicSize = 1;
+    h.object("Other camera").add<eng::Camera>().halfHeight = 1;
     EXPECT_EQ(eng::Camera::main(), nullptr);
     expectNear(h.engine().input().screenToWorld({540, 1920, 10}), {0, eng::Input::kDefaultViewSize, 0}, "default");
 }
@@ -108,7 +108,7 @@ struct PointerFixture : ::testing::Test {
     SceneObject& item(const std::string& name, glm::vec3 at) {
         SceneObject& o = h.object(name);
         o.setPosition(at);
-        o.add<eng::BoxCollider2D>();
+        o.add<eng::ColliderBox>();
         o.add<Presses>().out = &events;
         return o;
     }
@@ -135,9 +135,9 @@ TEST_F(PointerFixture, PressPicksTheFrontMostCollider) {
     for (const auto& c : cases) {
         SceneObject& a = item("A", {0, 0, c.zA});
         SceneObject& b = item("B", {0.3f, 0, c.zB});
-        if (c.disableB) b.get<eng::BoxCollider2D>()->setEnabled(false);
-        a.add<eng::SpriteRenderer>().sortingOrder = c.orderA;
-        if (c.orderB != 0) b.add<eng::SpriteRenderer>().sortingOrder = c.orderB;
+        if (c.disableB) b.get<eng::ColliderBox>()->setEnabled(false);
+        a.add<eng::SpriteView>().drawOrder = c.orderA;
+        if (c.orderB != 0) b.add<eng::SpriteView>().drawOrder = c.orderB;
         test::pressAt(h, {0.2f, 0, 0});
         test::release(h);
         EXPECT_EQ(take(), (Lines{std::string(c.pressed) + " press", std::string(c.pressed) + " release"})) << c.what;
@@ -160,7 +160,7 @@ TEST_F(PointerFixture, DragFollowsThePressedObjectEveryFrameWherever) {
     test::pressOn(h, a);
     EXPECT_EQ(take(), Lines{"A press"});  // no drag on the press frame
     test::dragTo(h, {2, 2, 0}, 2);  // off its collider
-    a.get<eng::BoxCollider2D>()->setEnabled(false);
+    a.get<eng::ColliderBox>()->setEnabled(false);
     test::hold(h, 1);  // held still is still a drag frame
     test::releaseAt(h, {-2, 0, 0});
     EXPECT_EQ(take(), (Lines{"A drag", "A drag", "A drag", "A release"}));
@@ -175,7 +175,7 @@ TEST_F(PointerFixture, ReleaseGoesToThePressedObjectOnlyWhileItIsThere) {
     };
     const Case cases[] = {
         {"released over another collider", [](test::Harness&, SceneObject&) {}, {"A drag", "A release"}},
-        {"deactivated", [](test::Harness&, SceneObject& a) { a.SetActive(false); }, {}},
+        {"deactivated", [](test::Harness&, SceneObject& a) { a.setActive(false); }, {}},
         {"destroyed", [](test::Harness& hh, SceneObject& a) { hh.engine().destroy(a); }, {}},
     };
     for (const auto& c : cases) {
@@ -212,7 +212,7 @@ public:
 
 TEST_F(PointerFixture, FailingHandlerIsLoggedAndOthersStillRun) {
     SceneObject& a = h.object("A");
-    a.add<eng::BoxCollider2D>();
+    a.add<eng::ColliderBox>();
     a.add<Failing>();
     a.add<Presses>().out = &events;
     test::pressOn(h, a);

@@ -10,7 +10,7 @@
 
 namespace {
 
-using eng::AudioSource;
+using eng::SoundSource;
 using eng::SceneObject;
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -19,13 +19,13 @@ class MediaTest : public ::testing::Test {
 protected:
     test::Harness h;
     eng::MediaSystem& media() { return h.engine().media(); }
-    eng::AudioClip& audio(const std::string& name, float length, bool loop = false) {
+    eng::SoundClip& audio(const std::string& name, float length, bool loop = false) {
         auto& c = h.engine().assets().audioClip(name);
         c.length = length;
         c.loop = loop;
         return c;
     }
-    eng::AnimationClip& anim(const std::string& name, float length, bool loop = false) {
+    eng::MotionClip& anim(const std::string& name, float length, bool loop = false) {
         auto& c = h.engine().assets().animationClip(name);
         c.length = length;
         c.loop = loop;
@@ -35,7 +35,7 @@ protected:
     template <class P>
     float timeWhen(P pred) {
         for (int i = 0; i < 600; ++i) {
-            if (pred()) return h.engine().realtimeSinceStartup();
+            if (pred()) return h.engine().realTime();
             h.frames(1);
         }
         return -1.0f;
@@ -61,10 +61,10 @@ TEST_F(MediaTest, PlayStopsBeingPlayingWhenANonLoopingClipEndsInRealTime) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         h.engine().setTimeScale(c.timeScale);
-        auto& src = h.object(std::string("Src-") + c.name).add<AudioSource>();
+        auto& src = h.object(std::string("Src-") + c.name).add<SoundSource>();
         src.clip = &audio(std::string("Clip-") + c.name, 1.5f, c.clipLoops);
         src.loop = c.sourceLoops;
-        src.Play();
+        src.play();
         EXPECT_TRUE(src.isPlaying());
         h.seconds(1.4f);
         EXPECT_TRUE(src.isPlaying());
@@ -74,15 +74,15 @@ TEST_F(MediaTest, PlayStopsBeingPlayingWhenANonLoopingClipEndsInRealTime) {
 }
 
 TEST_F(MediaTest, PlayRestartsButLeavesOneShotsWhileStopEndsEverything) {
-    auto& src = h.object("Sfx").add<AudioSource>();
+    auto& src = h.object("Sfx").add<SoundSource>();
     src.clip = &audio("Long", 1.0f);
-    src.Play();
-    src.PlayOneShot(&audio("Shot", 3.0f));
-    src.PlayOneShot(&audio("Shot", 3.0f));
+    src.play();
+    src.playOnce(&audio("Shot", 3.0f));
+    src.playOnce(&audio("Shot", 3.0f));
     EXPECT_EQ(src.oneShotCount(), 2);  // one-shots overlap
 
     h.seconds(0.8f);
-    src.Play();  // restarts: sounds until 1.8 s
+    src.play();  // restarts: sounds until 1.8 s
     h.seconds(0.5f);
     EXPECT_EQ(src.playingClip(), src.clip);
     h.seconds(0.6f);
@@ -90,48 +90,48 @@ TEST_F(MediaTest, PlayRestartsButLeavesOneShotsWhileStopEndsEverything) {
     EXPECT_TRUE(src.isPlaying()) << "the one-shots still sound";
     EXPECT_EQ(src.oneShotCount(), 2);
 
-    src.Stop();
+    src.stop();
     EXPECT_FALSE(src.isPlaying());
     EXPECT_EQ(src.oneShotCount(), 0);
 }
 
 TEST_F(MediaTest, PauseHoldsTheSoundAndPlayResumesIt) {
-    auto& src = h.object("Music").add<AudioSource>();
+    auto& src = h.object("Music").add<SoundSource>();
     src.clip = &audio("Tune", 1.0f);
-    src.Play();
+    src.play();
     h.seconds(0.5f);
-    src.Pause();
+    src.pause();
     EXPECT_FALSE(src.isPlaying());
     h.seconds(3.0f);
-    src.Play();
+    src.play();
     EXPECT_TRUE(src.isPlaying());
-    const float start = h.engine().realtimeSinceStartup();
+    const float start = h.engine().realTime();
     const float end = timeWhen([&] { return !src.isPlaying(); });
     EXPECT_NEAR(end - start, 0.5f, kFrame + 1e-4f) << "it goes on from where it was paused";
 }
 
 TEST_F(MediaTest, ASourceThatIsOffPlaysNothingAndGoingOffSilencesIt) {
     SceneObject& o = h.object("Src");
-    auto& src = o.add<AudioSource>();
+    auto& src = o.add<SoundSource>();
     src.clip = &audio("Buzz", 5.0f);
-    src.Play();
-    src.PlayOneShot(&audio("Shot", 5.0f));
-    o.SetActive(false);
+    src.play();
+    src.playOnce(&audio("Shot", 5.0f));
+    o.setActive(false);
     EXPECT_FALSE(src.isPlaying());
 
-    src.Play();
+    src.play();
     EXPECT_FALSE(src.isPlaying());
     EXPECT_EQ(media().count("Src", "play"), 2) << "the request is still recorded";
 
     src.playOnEnable = true;
-    o.SetActive(true);
+    o.setActive(true);
     EXPECT_TRUE(src.isPlaying());
     EXPECT_EQ(media().count("Src", "play", "Buzz"), 3);
 }
 
 TEST_F(MediaTest, MuteAndVolumeReachOneShots) {
-    auto& src = h.object("Sfx").add<AudioSource>();
-    src.PlayOneShot(&audio("Pop", 1.0f));
+    auto& src = h.object("Sfx").add<SoundSource>();
+    src.playOnce(&audio("Pop", 1.0f));
     EXPECT_TRUE(src.isAudible());
     src.mute = true;
     EXPECT_TRUE(src.isPlaying());
@@ -144,19 +144,19 @@ TEST_F(MediaTest, MuteAndVolumeReachOneShots) {
 TEST_F(MediaTest, TheRecorderKeepsEveryRequestInOrderAndEchoesItToTheSink) {
     std::vector<std::string> echoed;
     media().setSink([&](const eng::MediaEvent& e) { echoed.push_back(e.text()); });
-    auto& src = h.object("CompletionSound").add<AudioSource>();
+    auto& src = h.object("CompletionSound").add<SoundSource>();
     src.clip = &audio("Done", 1.0f);
-    auto& fx = h.object("explosion").add<eng::ParticleSystem>();
-    src.Play();
-    fx.Play();
-    fx.Emit(12);
-    src.PlayOneShot(nullptr);
-    src.Stop();
+    auto& fx = h.object("explosion").add<eng::ParticleEmitter>();
+    src.play();
+    fx.play();
+    fx.emit(12);
+    src.playOnce(nullptr);
+    src.stop();
 
     const std::vector<std::string> expected = {
-        "CompletionSound AudioSource play \"Done\"", "explosion ParticleSystem play",
-        "explosion ParticleSystem emit \"12\"",     "CompletionSound AudioSource playOneShot",
-        "CompletionSound AudioSource stop",
+        "CompletionSound SoundSource play \"Done\"", "explosion ParticleEmitter play",
+        "explosion ParticleEmitter emit \"12\"",     "CompletionSound SoundSource playOnce",
+        "CompletionSound SoundSource stop",
     };
     EXPECT_EQ(echoed, expected);
     ASSERT_EQ(media().events().size(), expected.size());
@@ -168,54 +168,54 @@ TEST_F(MediaTest, TheRecorderKeepsEveryRequestInOrderAndEchoesItToTheSink) {
 // ---- Particles -------------------------------------------------------------------------------
 
 TEST_F(MediaTest, ParticlePlayWhilePlayingDoesNotRestart) {
-    auto& fx = h.object("Stars").add<eng::ParticleSystem>();
+    auto& fx = h.object("Stars").add<eng::ParticleEmitter>();
     fx.duration = 1.0f;
-    fx.Play();
+    fx.play();
     h.seconds(0.6f);
-    fx.Play();
+    fx.play();
     EXPECT_EQ(media().count("Stars", "play"), 2);
     h.seconds(0.5f);
     EXPECT_FALSE(fx.isPlaying()) << "the second Play did not restart the 1 s run";
 
-    fx.Play();  // over: plays again
+    fx.play();  // over: plays again
     EXPECT_TRUE(fx.isPlaying());
-    fx.Stop();
+    fx.stop();
     EXPECT_FALSE(fx.isPlaying());
 
     fx.loop = true;
-    fx.Play();
+    fx.play();
     h.seconds(3.0f);
     EXPECT_TRUE(fx.isPlaying());
 }
 
 TEST_F(MediaTest, ParticleEmitDoesNotStartAndPlayOnEnablePlaysEachTime) {
     SceneObject& o = h.object("Burst");
-    o.SetActive(false);
-    auto& fx = o.add<eng::ParticleSystem>();
+    o.setActive(false);
+    auto& fx = o.add<eng::ParticleEmitter>();
     fx.playOnEnable = true;
-    fx.Emit(5);
+    fx.emit(5);
     EXPECT_FALSE(fx.isPlaying());
     EXPECT_EQ(fx.emittedCount(), 5);
     for (int i = 0; i < 2; ++i) {
-        o.SetActive(true);
+        o.setActive(true);
         EXPECT_TRUE(fx.isPlaying());
-        o.SetActive(false);
+        o.setActive(false);
         EXPECT_FALSE(fx.isPlaying());
     }
     EXPECT_EQ(media().count("Burst", "play"), 2);
 }
 
-// ---- Animator ---------------------------------------------------------------------------------
+// ---- StateAnimator ---------------------------------------------------------------------------------
 
 TEST_F(MediaTest, ADisabledAnimatorHoldsItsPose) {
     SceneObject& o = h.object("Chef");
-    o.SetActive(false);
-    auto& an = o.add<eng::Animator>();
+    o.setActive(false);
+    auto& an = o.add<eng::StateAnimator>();
     an.states = {&anim("Idle", 1.0f, true), &anim("Walk", 2.0f)};
-    o.SetActive(true);
+    o.setActive(true);
     EXPECT_EQ(an.currentStateName(), "Idle") << "the first state is the entry state";
 
-    an.Play("Walk");
+    an.play("Walk");
     h.seconds(0.5f);
     const float pose = an.normalizedTime();
     EXPECT_NEAR(pose, 0.25f, 0.01f);
@@ -226,29 +226,29 @@ TEST_F(MediaTest, ADisabledAnimatorHoldsItsPose) {
     h.seconds(0.5f);
     EXPECT_NEAR(an.normalizedTime(), 0.5f, 0.01f);
 
-    an.Play("Walk", 0, 0.9f);
+    an.play("Walk", 0, 0.9f);
     h.seconds(1.0f);
     EXPECT_EQ(an.currentStateName(), "Walk");
     EXPECT_FLOAT_EQ(an.normalizedTime(), 1.0f) << "a state that does not loop holds its end";
 }
 
 TEST_F(MediaTest, AnimatorParametersAndUnknownStates) {
-    auto& an = h.object("Panel").add<eng::Animator>();
+    auto& an = h.object("Panel").add<eng::StateAnimator>();
     an.states = {&anim("SettingsAnimIn", 1.0f)};
-    an.SetBool("isEnd", true);
-    an.SetTrigger("In");
-    an.Play("Missing");
+    an.setFlag("isEnd", true);
+    an.setTrigger("In");
+    an.play("Missing");
     h.frames(1);
-    EXPECT_TRUE(an.GetBool("isEnd"));
-    EXPECT_FALSE(an.GetBool("walk"));
+    EXPECT_TRUE(an.flag("isEnd"));
+    EXPECT_FALSE(an.flag("walk"));
     EXPECT_TRUE(an.isTriggerSet("In"));
     EXPECT_EQ(an.currentStateName(), "SettingsAnimIn");
     EXPECT_TRUE(h.logContains("no state named \"Missing\""));
-    EXPECT_EQ(media().count("Panel", "setBool", "isEnd=true"), 1);
+    EXPECT_EQ(media().count("Panel", "setFlag", "isEnd=true"), 1);
     EXPECT_EQ(media().count("Panel", "setTrigger", "In"), 1);
 }
 
-// ---- Animation events --------------------------------------------------------------------------
+// ---- ClipPlayer events --------------------------------------------------------------------------
 
 class Listener : public eng::SceneScript {
     ENGINE_COMPONENT(Listener)
@@ -259,13 +259,13 @@ public:
 
     void Hit(int n) {
         note("Hit " + std::to_string(n));
-        if (stopOnHit) object().get<eng::Animation>()->Stop();
+        if (stopOnHit) object().get<eng::ClipPlayer>()->stop();
     }
     void Say(const std::string& s) { note("Say " + s); }
     void Done() { note("Done"); }
     void Leave() {
         note("Leave");
-        eng::Destroy(object());
+        eng::destroy(object());
     }
     static void describe(eng::Describe<Listener>& d) {
         d.method("Hit", &Listener::Hit).method("Say", &Listener::Say).method("Done", &Listener::Done);
@@ -275,7 +275,7 @@ public:
 private:
     void note(std::string s) {
         calls.push_back(std::move(s));
-        times.push_back(eng::Time::time());
+        times.push_back(eng::clock::time());
     }
 };
 
@@ -304,9 +304,9 @@ TEST_F(MediaTest, AnimationEventsCallMethodsByNameAsTheClipPassesThem) {
 
     SceneObject& o = h.object("Bowl");
     auto& listener = o.add<Listener>();
-    auto& player = o.add<eng::Animation>();
+    auto& player = o.add<eng::ClipPlayer>();
     player.clip = &clip;
-    player.Play();
+    player.play();
     h.seconds(2.0f);
 
     const std::vector<std::string> expected = {"Hit 3", "Say hi", "Done"};
@@ -325,9 +325,9 @@ TEST_F(MediaTest, LoopingClipsFireEveryCycleAndAHandlerMayStopOrDestroy) {
     loop.events = {intEvent(0.0f, "Hit", 1), event(0.5f, "Done")};
     SceneObject& o = h.object("Whisk");
     auto& listener = o.add<Listener>();
-    auto& player = o.add<eng::Animation>();
+    auto& player = o.add<eng::ClipPlayer>();
     player.clips = {&loop};
-    ASSERT_TRUE(player.Play("Stir"));
+    ASSERT_TRUE(player.play("Stir"));
     h.seconds(1.2f);
     // Cycles start at 0, 0.5 and 1.0; each end fires "Done" as the clip wraps.
     const std::vector<std::string> cycles = {"Hit 1", "Done", "Hit 1", "Done", "Hit 1"};
@@ -338,7 +338,7 @@ TEST_F(MediaTest, LoopingClipsFireEveryCycleAndAHandlerMayStopOrDestroy) {
     auto& once = anim("Chop", 1.0f);
     once.events = {intEvent(0.1f, "Hit", 2), event(0.1f, "Done")};  // the same moment, Hit first
     player.clips.push_back(&once);
-    player.Play("Chop");
+    player.play("Chop");
     h.seconds(1.0f);
     EXPECT_EQ(listener.calls, std::vector<std::string>{"Hit 2"}) << "events after a Stop do not fire";
 
@@ -347,18 +347,18 @@ TEST_F(MediaTest, LoopingClipsFireEveryCycleAndAHandlerMayStopOrDestroy) {
     player.clips.push_back(&bye);
     listener.calls.clear();
     listener.stopOnHit = false;
-    player.Play("Bye");
+    player.play("Bye");
     h.seconds(0.5f);
     EXPECT_EQ(h.engine().find("Whisk"), nullptr);
 }
 
 TEST_F(MediaTest, AClipPlayerHoldsWhileOffAndPlaysByNameOnlyClipsItHas) {
     SceneObject& o = h.object("Hand");
-    auto& player = o.add<eng::Animation>();
+    auto& player = o.add<eng::ClipPlayer>();
     player.clip = &anim("Point", 1.0f);
-    EXPECT_FALSE(player.Play("Wave"));
+    EXPECT_FALSE(player.play("Wave"));
     EXPECT_TRUE(h.logContains("no clip named \"Wave\""));
-    player.Play();
+    player.play();
     h.seconds(0.5f);
     player.setEnabled(false);
     const double held = player.clipTime();
@@ -374,19 +374,19 @@ TEST_F(MediaTest, AClipPlayerHoldsWhileOffAndPlaysByNameOnlyClipsItHas) {
 
 TEST_F(MediaTest, InstantiateCopiesSettingsButNotPlayback) {
     SceneObject& o = h.object("Template");
-    auto& src = o.add<AudioSource>();
+    auto& src = o.add<SoundSource>();
     src.clip = &audio("Crunch", 2.0f);
     src.volume = 0.25f;
     src.loop = true;
-    src.Play();
-    auto& r = o.add<eng::SpriteRenderer>();
+    src.play();
+    auto& r = o.add<eng::SpriteView>();
     r.color = {255.0f, -1.0f, 0.5f, 255.0f};
-    r.sortingOrder = 7;
-    r.maskInteraction = eng::MaskInteraction::VisibleOutsideMask;
+    r.drawOrder = 7;
+    r.maskMode = eng::MaskMode::OutsideMask;
 
-    SceneObject& copy = eng::Instantiate(o, {1.0f, 0.0f, 0.0f});
-    auto* src2 = copy.get<AudioSource>();
-    auto* r2 = copy.get<eng::SpriteRenderer>();
+    SceneObject& copy = eng::instantiate(o, {1.0f, 0.0f, 0.0f});
+    auto* src2 = copy.get<SoundSource>();
+    auto* r2 = copy.get<eng::SpriteView>();
     ASSERT_TRUE(src2 && r2);
     EXPECT_EQ(src2->clip, src.clip);
     EXPECT_FLOAT_EQ(src2->volume, 0.25f);
@@ -394,41 +394,41 @@ TEST_F(MediaTest, InstantiateCopiesSettingsButNotPlayback) {
     EXPECT_FALSE(src2->isPlaying());
     EXPECT_EQ(r2->color, r.color);
     EXPECT_EQ(r2->drawnColor(), (eng::Color{1.0f, 0.0f, 0.5f, 1.0f}));
-    EXPECT_EQ(r2->sortingOrder, 7);
-    EXPECT_EQ(r2->maskInteraction, eng::MaskInteraction::VisibleOutsideMask);
+    EXPECT_EQ(r2->drawOrder, 7);
+    EXPECT_EQ(r2->maskMode, eng::MaskMode::OutsideMask);
 }
 
 struct ErrorContext : eng::LoadContext {
     std::vector<std::string> errors;
     SceneObject* resolveObject(const std::string&) override { return nullptr; }
     const eng::Sprite* sprite(const std::string&) override { return nullptr; }
-    const eng::AudioClip* audioClip(const std::string&) override { return nullptr; }
-    const eng::AnimationClip* animationClip(const std::string&) override { return nullptr; }
+    const eng::SoundClip* audioClip(const std::string&) override { return nullptr; }
+    const eng::MotionClip* animationClip(const std::string&) override { return nullptr; }
     void error(const std::string& m) override { errors.push_back(m); }
 };
 
 TEST_F(MediaTest, MaskInteractionReadsFromSceneDataByNameOrNumber) {
     struct Case {
         const char* json;
-        eng::MaskInteraction expected;
+        eng::MaskMode expected;
         bool error;
     };
     const Case cases[] = {
-        {R"("VisibleInsideMask")", eng::MaskInteraction::VisibleInsideMask, false},
-        {"2", eng::MaskInteraction::VisibleOutsideMask, false},
-        {R"("None")", eng::MaskInteraction::None, false},
-        {R"("visibleinside")", eng::MaskInteraction::VisibleOutsideMask, true},
-        {"3", eng::MaskInteraction::VisibleOutsideMask, true},
+        {R"("InsideMask")", eng::MaskMode::InsideMask, false},
+        {"2", eng::MaskMode::OutsideMask, false},
+        {R"("None")", eng::MaskMode::None, false},
+        {R"("visibleinside")", eng::MaskMode::OutsideMask, true},
+        {"3", eng::MaskMode::OutsideMask, true},
     };
-    auto& r = h.object("Deco").add<eng::SpriteRenderer>();
-    const eng::FieldInfo* field = eng::SpriteRenderer::staticType().field("maskInteraction");
+    auto& r = h.object("Deco").add<eng::SpriteView>();
+    const eng::FieldInfo* field = eng::SpriteView::staticType().field("maskMode");
     ASSERT_NE(field, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
-        r.maskInteraction = eng::MaskInteraction::VisibleOutsideMask;
+        r.maskMode = eng::MaskMode::OutsideMask;
         ErrorContext ctx;
         field->load(r, nlohmann::json::parse(c.json), ctx);
-        EXPECT_EQ(r.maskInteraction, c.expected);
+        EXPECT_EQ(r.maskMode, c.expected);
         EXPECT_EQ(!ctx.errors.empty(), c.error);
     }
 }

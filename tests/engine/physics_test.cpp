@@ -14,10 +14,10 @@ eng::EngineConfig withFrameDelta(float seconds) {
     return c;
 }
 
-using eng::BoxCollider2D;
-using eng::CircleCollider2D;
-using eng::Collider2D;
-using eng::PolygonCollider2D;
+using eng::ColliderBox;
+using eng::ColliderCircle;
+using eng::Collider;
+using eng::ColliderPolygon;
 using eng::SceneObject;
 
 // ---- Overlap tables -----------------------------------------------------------------------------
@@ -33,26 +33,26 @@ struct ShapeSpec {
     std::vector<glm::vec2> points{};
 };
 
-Collider2D& makeShape(test::Harness& h, const ShapeSpec& s, const std::string& name) {
+Collider& makeShape(test::Harness& h, const ShapeSpec& s, const std::string& name) {
     SceneObject& o = h.object(name);
     o.setPosition(s.position);
     o.setEulerAngles({0.0f, 0.0f, s.rotationZ});
     o.setLocalScale(s.scale);
     switch (s.kind) {
         case 'b': {
-            auto& b = o.add<BoxCollider2D>();
+            auto& b = o.add<ColliderBox>();
             b.offset = s.offset;
             b.size = s.size;
             return b;
         }
         case 'c': {
-            auto& c = o.add<CircleCollider2D>();
+            auto& c = o.add<ColliderCircle>();
             c.offset = s.offset;
             c.radius = s.radius;
             return c;
         }
         default: {
-            auto& p = o.add<PolygonCollider2D>();
+            auto& p = o.add<ColliderPolygon>();
             p.offset = s.offset;
             p.points = s.points;
             return p;
@@ -113,8 +113,8 @@ const OverlapCase kOverlapCases[] = {
 TEST(PhysicsOverlap, ShapesOverlapAsTabled) {
     for (const auto& c : kOverlapCases) {
         test::Harness h;
-        Collider2D& a = makeShape(h, c.a, "A");
-        Collider2D& b = makeShape(h, c.b, "B");
+        Collider& a = makeShape(h, c.a, "A");
+        Collider& b = makeShape(h, c.b, "B");
         EXPECT_EQ(h.engine().physics().overlaps(a, b), c.overlap) << c.what;
         EXPECT_EQ(h.engine().physics().overlaps(b, a), c.overlap) << c.what << " (swapped)";
         // The step finds the same contacts as the direct test.
@@ -130,7 +130,7 @@ TEST(PhysicsOverlap, ChildShapeFollowsTurnedAndScaledParent) {
     parent.setLocalScale({2, 2, 1});
     SceneObject& child = h.object("Child", &parent);
     child.setLocalPosition({1, 0, 0});  // world (0, 2)
-    auto& c = child.add<CircleCollider2D>();
+    auto& c = child.add<ColliderCircle>();
     c.radius = 0.25f;  // world radius 0.5
     EXPECT_TRUE(c.overlapPoint({0.0f, 2.45f}));
     EXPECT_FALSE(c.overlapPoint({0.0f, 2.55f}));
@@ -165,7 +165,7 @@ struct TriggerFixture : ::testing::Test {
     SceneObject& body(const std::string& name, glm::vec3 at) {
         SceneObject& o = h.object(name);
         o.setPosition(at);
-        o.add<BoxCollider2D>();
+        o.add<ColliderBox>();
         o.add<Recorder>().journal = &journal;
         return o;
     }
@@ -210,11 +210,11 @@ TEST_F(TriggerFixture, ContactEndsWhenEitherSideLeaves) {
         Lines afterEnd;
     };
     const Case cases[] = {
-        {"collider switched off", [](test::Harness&, SceneObject& b) { b.get<BoxCollider2D>()->setEnabled(false); },
+        {"collider switched off", [](test::Harness&, SceneObject& b) { b.get<ColliderBox>()->setEnabled(false); },
          {"A Exit B", "B Exit A"}},
-        {"object deactivated", [](test::Harness&, SceneObject& b) { b.SetActive(false); }, {"A Exit B"}},
+        {"object deactivated", [](test::Harness&, SceneObject& b) { b.setActive(false); }, {"A Exit B"}},
         {"object destroyed", [](test::Harness& hh, SceneObject& b) { hh.engine().destroy(b); }, {"A Exit B"}},
-        {"collider destroyed", [](test::Harness& hh, SceneObject& b) { hh.engine().destroy(*b.get<BoxCollider2D>()); },
+        {"collider destroyed", [](test::Harness& hh, SceneObject& b) { hh.engine().destroy(*b.get<ColliderBox>()); },
          {"A Exit B", "B Exit A"}},
     };
     for (const auto& c : cases) {
@@ -239,8 +239,8 @@ TEST_F(TriggerFixture, SwitchedBackOnMeansANewContact) {
     SceneObject& b = body("B", {0.5f, 0, 0});
     h.frames(1);
     take();
-    b.get<BoxCollider2D>()->setEnabled(false);
-    b.get<BoxCollider2D>()->setEnabled(true);
+    b.get<ColliderBox>()->setEnabled(false);
+    b.get<ColliderBox>()->setEnabled(true);
     h.frames(1);
     EXPECT_EQ(take(), (Lines{"A Exit B", "B Exit A", "A Enter B", "B Enter A"}));
 }
@@ -249,12 +249,12 @@ TEST_F(TriggerFixture, SwitchedBackOnMeansANewContact) {
 class SwitchOff : public eng::SceneScript {
     ENGINE_COMPONENT(SwitchOff)
 public:
-    void OnTriggerEnter(SceneObject&) override { object().get<BoxCollider2D>()->setEnabled(false); }
+    void OnTriggerEnter(SceneObject&) override { object().get<ColliderBox>()->setEnabled(false); }
 };
 
 TEST_F(TriggerFixture, ColliderSwitchedOffInACallbackEndsThatPairForTheStep) {
     SceneObject& a = h.object("A");
-    a.add<BoxCollider2D>();
+    a.add<ColliderBox>();
     a.add<SwitchOff>();
     a.add<Recorder>().journal = &journal;
     body("B", {0.6f, 0, 0});
@@ -276,7 +276,7 @@ public:
     int at = 1;
     int stays = 0;
     void OnTriggerStay(SceneObject& other) override {
-        if (++stays == at) eng::Destroy(other);
+        if (++stays == at) eng::destroy(other);
     }
 };
 
@@ -285,12 +285,12 @@ TEST_F(TriggerFixture, ObjectDestroyedInsideStayIsCountedOnceWithSeveralStepsPer
         test::Harness hh{withFrameDelta(0.05f)};  // steps per frame: 2, 3, 2, 3, ...
         Journal j;
         SceneObject& a = hh.object("A");
-        a.add<BoxCollider2D>();
+        a.add<ColliderBox>();
         a.add<Recorder>().journal = &j;
         a.add<DestroyOnStay>().at = at;
         SceneObject& b = hh.object("B");
         b.setPosition({0.5f, 0, 0});
-        b.add<BoxCollider2D>();
+        b.add<ColliderBox>();
         auto& bRec = b.add<Recorder>();
         bRec.journal = &j;
         hh.frames(3);
@@ -313,9 +313,9 @@ TEST_F(TriggerFixture, ExitReachesTheSurvivorWhenTheObjectGoesBetweenSteps) {
         First first = First::nothing;
         void OnFrame() override {
             if (!armed) return;
-            if (first == First::deactivate) object().SetActive(false);
-            if (first == First::switchOff) object().get<BoxCollider2D>()->setEnabled(false);
-            eng::Destroy(object());
+            if (first == First::deactivate) object().setActive(false);
+            if (first == First::switchOff) object().get<ColliderBox>()->setEnabled(false);
+            eng::destroy(object());
         }
     };
     for (First first : {First::nothing, First::deactivate, First::switchOff}) {
@@ -338,7 +338,7 @@ TEST_F(TriggerFixture, ExitReachesTheSurvivorWhenTheObjectGoesBetweenSteps) {
 
 TEST_F(TriggerFixture, PersistentSurvivorHearsTheExitOnSceneLoad) {
     SceneObject& a = body("A", {0, 0, 0});
-    h.engine().dontDestroyOnLoad(a);
+    h.engine().keepAcrossLoads(a);
     body("B", {0.5f, 0, 0});
     h.frames(1);
     take();
@@ -349,7 +349,7 @@ TEST_F(TriggerFixture, PersistentSurvivorHearsTheExitOnSceneLoad) {
 
 TEST_F(TriggerFixture, CollidersOnOneObjectDoNotTouchEachOther) {
     SceneObject& a = body("A", {0, 0, 0});
-    a.add<CircleCollider2D>();
+    a.add<ColliderCircle>();
     h.frames(2);
     EXPECT_EQ(take(), Lines{});
     EXPECT_EQ(h.engine().physics().contactCount(), 0);
@@ -359,7 +359,7 @@ TEST_F(TriggerFixture, CollidersOnOneObjectDoNotTouchEachOther) {
 
 TEST(Rigidbody, SimulatedBodyWithGravityFalls) {
     struct Case {
-        float gravityScale;
+        float gravity;
         bool simulated;
         float y;  // after 50 steps: semi-implicit Euler, y = g * scale * dt^2 * 50 * 51 / 2
     };
@@ -369,10 +369,10 @@ TEST(Rigidbody, SimulatedBodyWithGravityFalls) {
         SceneObject& o = h.object("Falling");
         o.setPosition({3, 0, 7});
         auto& rb = eng::addRigidbody(o);
-        rb.gravityScale = c.gravityScale;
+        rb.gravity = c.gravity;
         rb.simulated = c.simulated;
         h.frames(50);
-        EXPECT_NEAR(o.position().y, c.y, 1e-3f) << c.gravityScale << " " << c.simulated;
+        EXPECT_NEAR(o.position().y, c.y, 1e-3f) << c.gravity << " " << c.simulated;
         EXPECT_FLOAT_EQ(o.position().x, 3.0f);
         EXPECT_FLOAT_EQ(o.position().z, 7.0f);
     }
@@ -394,28 +394,28 @@ TEST(Rigidbody, AddedAndRemovedAtRunTime) {
     const float y = o.position().y;
     h.frames(5);
     EXPECT_FLOAT_EQ(o.position().y, y);
-    EXPECT_EQ(o.get<eng::Rigidbody2D>(), nullptr);
+    EXPECT_EQ(o.get<eng::Body>(), nullptr);
 }
 
 TEST(Rigidbody, InstantiateCopiesPhysicsState) {
     test::Harness h;
     SceneObject& o = h.object("Template");
-    auto& box = o.add<BoxCollider2D>();
+    auto& box = o.add<ColliderBox>();
     box.offset = {1, 2};
     box.size = {3, 4};
     box.setEnabled(false);
-    auto& poly = o.add<PolygonCollider2D>();
+    auto& poly = o.add<ColliderPolygon>();
     poly.points = kTriangle;
-    auto& rb = o.add<eng::Rigidbody2D>();
-    rb.gravityScale = 0.0f;
+    auto& rb = o.add<eng::Body>();
+    rb.gravity = 0.0f;
     rb.simulated = false;
     SceneObject& copy = h.engine().instantiate(o);
-    EXPECT_EQ(copy.get<BoxCollider2D>()->offset, box.offset);
-    EXPECT_EQ(copy.get<BoxCollider2D>()->size, box.size);
-    EXPECT_FALSE(copy.get<BoxCollider2D>()->enabled());
-    EXPECT_EQ(copy.get<PolygonCollider2D>()->points, kTriangle);
-    EXPECT_EQ(copy.get<eng::Rigidbody2D>()->gravityScale, 0.0f);
-    EXPECT_FALSE(copy.get<eng::Rigidbody2D>()->simulated);
+    EXPECT_EQ(copy.get<ColliderBox>()->offset, box.offset);
+    EXPECT_EQ(copy.get<ColliderBox>()->size, box.size);
+    EXPECT_FALSE(copy.get<ColliderBox>()->enabled());
+    EXPECT_EQ(copy.get<ColliderPolygon>()->points, kTriangle);
+    EXPECT_EQ(copy.get<eng::Body>()->gravity, 0.0f);
+    EXPECT_FALSE(copy.get<eng::Body>()->simulated);
 }
 
 }  // namespace
@@ -426,7 +426,7 @@ namespace {
 // shapes far larger than the rest and shapes far away.
 TEST(PhysicsOverlap, StepFindsEveryOverlappingPair) {
     test::Harness h;
-    std::vector<Collider2D*> all;
+    std::vector<Collider*> all;
     for (int i = 0; i < 150; ++i) {
         const float x = h.engine().randomRange(-6.0f, 6.0f), y = h.engine().randomRange(-4.0f, 4.0f);
         const float r = h.engine().randomRange(0.05f, 0.6f), turn = h.engine().randomRange(0.0f, 90.0f);

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <map>
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/script.hpp"
@@ -40,8 +43,8 @@ public:
     glm::vec3 offset{0.0f};
     eng::Color tint;
     const eng::Sprite* sprite = nullptr;
-    const eng::AudioClip* clip = nullptr;
-    const eng::AnimationClip* anim = nullptr;
+    const eng::SoundClip* clip = nullptr;
+    const eng::MotionClip* anim = nullptr;
     eng::Ref<SceneObject> buddy;
     eng::Ref<SfTarget> target;
     eng::StepEvent onDone;
@@ -68,6 +71,7 @@ public:
 };
 
 const bool kRegistered = [] {
+    eng::registerEngineComponents();
     eng::registerComponent<SfTarget>();
     eng::registerComponent<SfProbe>();
     return true;
@@ -140,8 +144,8 @@ TEST_F(SceneFileTest, ValidFileRoundTrips) {
     SceneObject* child = root->findChild("Child");
     SceneObject* leaf = root->findChild("Child/Leaf");
     ASSERT_TRUE(child && leaf);
-    EXPECT_FALSE(child->activeSelf());
-    EXPECT_FALSE(leaf->activeInHierarchy());
+    EXPECT_FALSE(child->isActiveSelf());
+    EXPECT_FALSE(leaf->isActiveInTree());
     EXPECT_TRUE(Near(leaf->position(), {1, 4, 0}));  // rotated 90 degrees, scaled by 2
     SceneObject* other = e.find("Other");
     ASSERT_NE(other, nullptr);
@@ -181,7 +185,7 @@ TEST_F(SceneFileTest, ValidFileRoundTrips) {
     // Hooks ran once, for the active objects only: the check before the load runs none.
     EXPECT_EQ(gCreated, 2);
 
-    p->onDone.Invoke();
+    p->onDone.fire();
     EXPECT_EQ(other->get<SfTarget>()->calls, (std::vector<std::string>{"Hit(ready)", "Take(Child)"}));
 }
 
@@ -269,6 +273,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"DanglingBindingArg", probeFields(R"("onDone": [{"target": "Other", "method": "Take",
                  "arg": {"object": "Gone"}}])"),
                 "Root: SfProbe.onDone[0].arg: no object \"Gone\""},
+        BadCase{"UnknownBindingMethod", probeFields(R"("onDone": [{"target": "Other", "method": "Hti"}])"),
+                "Root: SfProbe.onDone[0]: no method \"Hti\" on \"Other\""},
+        BadCase{"RetiredSetActiveName", probeFields(R"("onDone": [{"target": "Other", "method": "SetActive",
+                 "arg": false}])"),
+                "Root: SfProbe.onDone[0]: no method \"SetActive\" on \"Other\""},
+        BadCase{"ClipEventWithoutMethod", R"({"assets": {"animations": {"Open": {"length": 1, "events": [{"time": 0.5,
+                 "method": "Opend"}]}}}, "objects": [{"name": "Door", "components": [{"type": "SfTarget"},
+                 {"type": "ClipPlayer", "fields": {"clip": "Open"}}]}]})",
+                "Door: ClipPlayer.clips: clip \"Open\": no method \"Opend\" on \"Door\""},
         BadCase{"BindingWithoutMethod", probeFields(R"("onDone": [{"target": "Other"}])"),
                 "Root: SfProbe.onDone[0]: a binding needs \"target\" and \"method\""},
         BadCase{"BadArrayElement", probeFields(R"("items": ["Root", 5])"), "Root: SfProbe.items[1]: expected an object path"},
@@ -341,9 +354,9 @@ TEST_F(SceneFileTest, SceneNamesCannotLeaveTheScenesDirectory) {
 TEST_F(SceneFileTest, EveryEngineComponentCanBeMadeFromAFile) {
     eng::registerEngineComponents();
     const std::vector<std::string> types = {
-        "Camera", "BoxCollider2D", "CircleCollider2D", "PolygonCollider2D", "Rigidbody2D", "UiGroup",
-        "RectTransform", "Image", "Text", "Button", "Toggle", "Slider", "Scrollbar", "EventTrigger",
-        "SpriteRenderer", "SpriteMask", "ParticleSystem", "Animation", "Animator", "AudioSource"};
+        "Camera", "ColliderBox", "ColliderCircle", "ColliderPolygon", "Body", "UiGroup",
+        "UiFrame", "UiImage", "UiText", "Button", "Toggle", "Slider", "ScrollBar", "PointerEvents",
+        "SpriteView", "MaskView", "ParticleEmitter", "ClipPlayer", "StateAnimator", "SoundSource"};
     std::string objects;
     for (const auto& t : types)
         objects += std::string(objects.empty() ? "" : ", ") + R"({"name": ")" + t + R"(", "components": [{"type": ")" +
@@ -364,6 +377,57 @@ TEST_F(SceneFileTest, CodeBuiltScenesStillWorkBesideFiles) {
     ASSERT_TRUE(h.engine().loadSceneNow("Coded"));
     EXPECT_NE(h.engine().find("FromCode"), nullptr);
     EXPECT_EQ(h.engine().find("FromFile"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneFileTest, ScenesAreFoundInAnyFolderByTheirExactName) {
+    fs::create_directories(dir / "menus");
+    fs::create_directories(dir / "kitchen_cake");
+    fs::create_directories(dir / "bakery");
+    std::ofstream(dir / "menus" / "Home.json") << R"({"objects": [{"name": "Hub"}]})";
+    std::ofstream(dir / "kitchen_cake" / "Level2N.json") << R"({"objects": [{"name": "Upper"}]})";
+    std::ofstream(dir / "bakery" / "level2N.json") << R"({"objects": [{"name": "Lower"}]})";
+    EXPECT_TRUE(h.engine().hasScene("Home"));
+    EXPECT_FALSE(h.engine().hasScene("home"));
+    EXPECT_FALSE(h.engine().hasScene("menus/Home"));
+    ASSERT_TRUE(h.engine().loadSceneNow("Level2N")) << lastLog();
+    EXPECT_NE(h.engine().find("Upper"), nullptr);
+    ASSERT_TRUE(h.engine().loadSceneNow("level2N")) << lastLog();
+    EXPECT_NE(h.engine().find("Lower"), nullptr);
+}
+
+TEST_F(SceneFileTest, TwoFilesOfOneNameAreReportedAtStartAndNeitherLoads) {
+    fs::create_directories(dir / "a");
+    fs::create_directories(dir / "b");
+    std::ofstream(dir / "a" / "Twin.json") << R"({"objects": [{"name": "A"}]})";
+    std::ofstream(dir / "b" / "Twin.json") << R"({"objects": [{"name": "B"}]})";
+    const std::string both = "scene \"Twin\" is in two files: " + (dir / "a" / "Twin.json").generic_string() +
+                             " and " + (dir / "b" / "Twin.json").generic_string();
+    h.engine().clearLog();
+    eng::useSceneFiles(h.engine(), dir);
+    EXPECT_TRUE(h.logContains(both)) << lastLog();
+    EXPECT_FALSE(h.engine().loadSceneNow("Twin"));
+    EXPECT_TRUE(h.logContains(both));
+    EXPECT_EQ(h.engine().find("A"), nullptr);
+    EXPECT_EQ(h.engine().find("B"), nullptr);
+}
+
+// The shipped scenes must check out on a disk that ignores case: no folder may hold two
+// scene files whose names differ only in case, and no name may be used twice anywhere.
+TEST(ShippedSceneFiles, NoFolderHoldsNamesThatDifferOnlyInCaseAndNoNameRepeats) {
+    const fs::path root = fs::path(KITCHEN_SOURCE_DIR) / "scenes";
+    std::map<fs::path, std::map<std::string, std::string>> folders;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".json") continue;
+        std::string name = entry.path().filename().string(), lower = name;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        auto [at, added] = folders[entry.path().parent_path()].emplace(lower, name);
+        EXPECT_TRUE(added) << entry.path().parent_path() << " holds " << at->second << " and " << name;
+    }
+    EXPECT_TRUE(eng::sceneFileConflicts(root).empty());
 }
 
 }  // namespace

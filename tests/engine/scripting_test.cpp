@@ -26,17 +26,17 @@ public:
     void Take(SceneObject* o) { calls.push_back(std::string("Take(") + (o ? o->name : "null") + ")"); }
     void Again() {
         calls.push_back("Again");
-        if (++depth < 3) OnComplete.Invoke();
+        if (++depth < 3) OnComplete.fire();
     }
     void Tick() {
-        calls.push_back("Tick@" + std::to_string(eng::Time::frameCount()));
+        calls.push_back("Tick@" + std::to_string(eng::clock::frameCount()));
         if (seen) seen->push_back("Tick");
     }
     // Destroys its own object and notes what of it still looks scheduled.
     void Vanish() {
-        eng::Destroy(object());
+        eng::destroy(object());
         if (seen)
-            seen->push_back("invoking=" + std::to_string(IsInvoking("Tick")) +
+            seen->push_back("invoking=" + std::to_string(isCallPending("Tick")) +
                             " routines=" + std::to_string(runningRoutineCount()));
     }
     std::vector<std::string>* seen = nullptr;
@@ -50,11 +50,11 @@ public:
     }
     eng::TimedRoutine RealWait() {
         co_await eng::WaitRealtime(1.0f);
-        lastWaitEnd = eng::Time::realtimeSinceStartup();
+        lastWaitEnd = eng::clock::realTime();
     }
     eng::TimedRoutine ScaledWait() {
         co_await eng::Wait(1.0f);
-        lastWaitEnd = eng::Time::realtimeSinceStartup();
+        lastWaitEnd = eng::clock::realTime();
     }
     eng::TimedRoutine Loop() {
         ++cycles;
@@ -118,7 +118,7 @@ TEST(CallsByName, OverloadChoiceAndInactiveTargets) {
     auto& cook = o.add<Cook>();
     auto& other = o.add<Other>();
     auto& spoon = h.object("Spoon");
-    o.SetActive(false);
+    o.setActive(false);
     struct Case {
         eng::Value arg;
         const char* expected;
@@ -144,22 +144,22 @@ TEST(CallsByName, SetActiveSwitchesTheTargetItself) {
     test::Harness h;
     auto& panel = h.object("Terms");
     eng::StepEvent close;
-    close.AddListener(&panel, "SetActive", false);
-    close.Invoke();
-    EXPECT_FALSE(panel.activeSelf());
-    eng::send(panel, "SetActive", true);
-    EXPECT_TRUE(panel.activeSelf());
-    eng::send(panel, "SetActive", 1);  // not a bool: no such call
-    EXPECT_TRUE(panel.activeSelf());
+    close.addBinding(&panel, "setActive", false);
+    close.fire();
+    EXPECT_FALSE(panel.isActiveSelf());
+    eng::send(panel, "setActive", true);
+    EXPECT_TRUE(panel.isActiveSelf());
+    eng::send(panel, "setActive", 1);  // not a bool: no such call
+    EXPECT_TRUE(panel.isActiveSelf());
 }
 
 TEST(StepEvents, BindingThatReinvokesItsOwnEvent) {
     test::Harness h;
     auto& cook = h.script<Cook>("Cook");
-    cook.OnComplete.AddListener(&cook.object(), "Again");
-    cook.OnComplete.AddListener(&cook.object(), "Stir", 1);
+    cook.OnComplete.addBinding(&cook.object(), "Again");
+    cook.OnComplete.addBinding(&cook.object(), "Stir", 1);
     EXPECT_TRUE(cook.OnComplete.hasBindings());
-    cook.OnComplete.Invoke();
+    cook.OnComplete.fire();
     EXPECT_EQ(cook.calls,
               (std::vector<std::string>{"Again", "Again", "Again", "Stir(1)", "Stir(1)", "Stir(1)"}));
 }
@@ -167,25 +167,25 @@ TEST(StepEvents, BindingThatReinvokesItsOwnEvent) {
 TEST(DelayedCalls, TimingRepeatCancelAndInactiveObjects) {
     test::Harness h;
     auto& cook = h.script<Cook>("Cook");
-    cook.Invoke("Tick", 0.0f);
+    cook.callLater("Tick", 0.0f);
     EXPECT_TRUE(cook.calls.empty());  // never inside the caller
     h.frames(1);
     EXPECT_EQ(cook.calls, (std::vector<std::string>{"Tick@1"}));
 
     cook.calls.clear();
-    cook.object().SetActive(false);
-    cook.Invoke("Tick", 0.5f);
+    cook.object().setActive(false);
+    cook.callLater("Tick", 0.5f);
     h.frames(29);
     EXPECT_TRUE(cook.calls.empty());
     h.frames(1);
     EXPECT_EQ(cook.calls.size(), 1u);  // fires while inactive
 
     cook.calls.clear();
-    cook.InvokeRepeating("Tick", 0.1f, 0.25f);
+    cook.callRepeating("Tick", 0.1f, 0.25f);
     h.seconds(1.0f);
     EXPECT_EQ(cook.calls.size(), 4u);  // 0.1, 0.35, 0.6, 0.85
-    cook.CancelInvoke("Tick");
-    EXPECT_FALSE(cook.IsInvoking("Tick"));
+    cook.cancelCalls("Tick");
+    EXPECT_FALSE(cook.isCallPending("Tick"));
     h.seconds(1.0f);
     EXPECT_EQ(cook.calls.size(), 4u);
 
@@ -193,11 +193,11 @@ TEST(DelayedCalls, TimingRepeatCancelAndInactiveObjects) {
     cook.calls.clear();
     h.engine().setTimeScale(0.0f);
     h.frames(1);
-    ASSERT_EQ(eng::Time::deltaTime(), 0.0f);
-    cook.InvokeRepeating("Tick", 0.0f, 10.0f * eng::Time::deltaTime());
+    ASSERT_EQ(eng::clock::delta(), 0.0f);
+    cook.callRepeating("Tick", 0.0f, 10.0f * eng::clock::delta());
     h.frames(5);
     EXPECT_EQ(cook.calls.size(), 5u);
-    cook.CancelInvoke();
+    cook.cancelCalls();
     h.frames(1);
     EXPECT_EQ(cook.calls.size(), 5u);
 }
@@ -205,8 +205,8 @@ TEST(DelayedCalls, TimingRepeatCancelAndInactiveObjects) {
 TEST(DelayedCalls, EndWithTheObject) {
     test::Harness h;
     auto& cook = h.script<Cook>("Cook");
-    cook.Invoke("Tick", 0.1f);
-    eng::Destroy(cook.object());
+    cook.callLater("Tick", 0.1f);
+    eng::destroy(cook.object());
     h.seconds(0.5f);  // no crash, nothing called on a freed script
     EXPECT_EQ(h.engine().objects().size(), 0u);
 }
@@ -217,8 +217,8 @@ TEST(DelayedCalls, OneThatDestroysItsObjectEndsTheRestOfItsSchedule) {
     auto& cook = h.script<Cook>("Cook");
     cook.seen = &seen;
     cook.StartRoutine("Loop");
-    cook.Invoke("Vanish", 0.1f);
-    cook.Invoke("Tick", 0.1f);  // due in the same frame, after Vanish
+    cook.callLater("Vanish", 0.1f);
+    cook.callLater("Tick", 0.1f);  // due in the same frame, after Vanish
     h.seconds(0.5f);
     EXPECT_EQ(seen, (std::vector<std::string>{"invoking=0 routines=0"}));
     EXPECT_EQ(h.engine().scheduler().routineCount(), 0);
@@ -280,11 +280,11 @@ TEST(Routines, DieOnDeactivationAndDoNotStartOnInactive) {
     test::Harness h;
     auto& cook = h.script<Cook>("Cook");
     cook.StartRoutine("Steps", 3);
-    cook.object().SetActive(false);
-    cook.object().SetActive(true);
+    cook.object().setActive(false);
+    cook.object().setActive(true);
     h.seconds(2.0f);
     EXPECT_EQ(cook.calls, (std::vector<std::string>{"steps-begin"}));
-    cook.object().SetActive(false);
+    cook.object().setActive(false);
     EXPECT_FALSE(cook.StartRoutine("Steps", 1));
     EXPECT_TRUE(h.logContains("Routine \"Steps\" of Cook not started"));
 }
@@ -322,8 +322,10 @@ public:
     glm::vec3 offset{0.0f};
     std::vector<eng::Ref<eng::SceneObject>> tools;
     eng::StepEvent NextStep;
+    void Count(int n) { count += n; }
     static void describe(eng::Describe<Station>& d) {
-        d.field("count", &Station::count)
+        d.method("Count", &Station::Count)
+            .field("count", &Station::count)
             .field("speed", &Station::speed)
             .field("label", &Station::label)
             .field("offset", &Station::offset)
@@ -342,8 +344,8 @@ public:
         return nullptr;
     }
     const eng::Sprite* sprite(const std::string& n) override { return &engine_.assets().sprite(n); }
-    const eng::AudioClip* audioClip(const std::string& n) override { return &engine_.assets().audioClip(n); }
-    const eng::AnimationClip* animationClip(const std::string& n) override {
+    const eng::SoundClip* audioClip(const std::string& n) override { return &engine_.assets().audioClip(n); }
+    const eng::MotionClip* animationClip(const std::string& n) override {
         return &engine_.assets().animationClip(n);
     }
     void error(const std::string& message) override { errors.push_back(message); }
@@ -384,6 +386,7 @@ TEST(Registration, FieldsDriveAFixturesValues) {
     };
     const Bad bad[] = {{"count", "1.5"}, {"count", "\"3\""}, {"speed", "true"}, {"offset", "[1, 2]"},
                        {"tools", "\"Whisk\""}, {"tools", "[\"Nope\"]"}, {"NextStep", "[{\"method\": \"X\"}]"},
+                       {"NextStep", "[{\"target\": \"Station\", \"method\": \"Cuont\"}]"},
                        {"count", "4294967296"}};
     for (const Bad& b : bad) {
         ctx.errors.clear();

@@ -387,7 +387,7 @@ class Mover : public eng::SceneScript {
 public:
     eng::Ref<SceneObject> item;
     void OnFrame() override {
-        if (eng::Time::frameCount() == 2)
+        if (eng::clock::frameCount() == 2)
             engine().tweener().moveTo(*item, {.position = vec3(3, 0, 0), .time = 0.5f});
     }
 };
@@ -396,7 +396,7 @@ class Freezer : public eng::SceneScript {
 public:
     eng::Ref<SceneObject> item;
     void OnFrame() override {
-        if (eng::Time::frameCount() == 2) engine().tweener().pause(*item);
+        if (eng::clock::frameCount() == 2) engine().tweener().pause(*item);
     }
     void Thaw() { engine().tweener().resume(*item); }
 };
@@ -464,17 +464,17 @@ TEST(TweenLifetime, InactiveObjectsHoldAndDestroyedObjectsEndTheirTweens) {
     f.obj.setParent(&parent);
     f.tw.moveTo(f.obj, {.position = vec3(1, 0, 0), .easeType = Ease::linear});
     f.h.seconds(0.25f);
-    parent.SetActive(false);
+    parent.setActive(false);
     const vec3 held = f.obj.position();
     f.h.seconds(1.0f);
     EXPECT_EQ(f.obj.position(), held);
-    parent.SetActive(true);
+    parent.setActive(true);
     f.h.seconds(0.5f);
     EXPECT_NEAR(f.obj.position().x, 0.75f, 1e-3f);
 
     auto& listener = f.h.script<Listener>("Listener");
     f.tw.scaleTo(f.obj, {.scale = vec3(2, 2, 2), .onComplete = "Done", .onCompleteTarget = &listener.object()});
-    eng::Destroy(f.obj);
+    eng::destroy(f.obj);
     f.h.seconds(1.5f);
     EXPECT_EQ(f.tw.count(), 0);
     EXPECT_TRUE(listener.calls.empty());
@@ -482,7 +482,7 @@ TEST(TweenLifetime, InactiveObjectsHoldAndDestroyedObjectsEndTheirTweens) {
 
 TEST(TweenLifetime, PersistentObjectKeepsItsTweenAcrossSceneLoads) {
     Fixture f;
-    eng::DontDestroyOnLoad(f.obj);
+    eng::keepAcrossLoads(f.obj);
     SceneObject& local = f.h.object("SceneLocal");
     f.tw.moveTo(f.obj, {.position = vec3(2, 0, 0), .easeType = Ease::linear});
     f.tw.moveTo(local, {.position = vec3(2, 0, 0)});
@@ -576,7 +576,7 @@ TEST(CrossFade, RunsInRealTimeAndEndsWithItsOwner) {
     f.tw.crossFade(owner, 1.0f, 0.5f, 1.0f, [&](float v) { alpha = v; });  // replaces
     f.h.seconds(0.5f);
     EXPECT_NEAR(alpha, 0.75f, 1e-4f);
-    eng::Destroy(f.obj);
+    eng::destroy(f.obj);
     f.h.frames(1);
     const float last = alpha;
     f.h.seconds(1.0f);
@@ -590,9 +590,9 @@ namespace {
 TEST(TweenFade, FadeFromReachesSpritesAndImages) {
     test::Harness h;
     auto& sprite = h.object("Sprite");
-    auto& sr = sprite.add<eng::SpriteRenderer>();
-    auto& image = h.object("Image");
-    auto& img = image.add<eng::Image>();
+    auto& sr = sprite.add<eng::SpriteView>();
+    auto& image = h.object("UiImage");
+    auto& img = image.add<eng::UiImage>();
     img.color.a = 0.8f;
     h.engine().tweener().fadeFrom(sprite, {{"alpha", 0.0f}, {"time", 1.0f}, {"easeType", "linear"}});
     h.engine().tweener().fadeFrom(image, {{"alpha", 0.0f}, {"time", 1.0f}, {"easeType", "linear"}});

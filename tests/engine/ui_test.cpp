@@ -21,8 +21,8 @@ TEST(UiGroup, NewGroupStartsVisibleInteractableAndHit) {
     auto& g = h.object("Panel").add<UiGroup>();
     EXPECT_EQ(g.alpha, 1.0f);
     EXPECT_TRUE(g.interactable);
-    EXPECT_TRUE(g.blocksRaycasts);
-    EXPECT_FALSE(g.ignoreParentGroups);
+    EXPECT_TRUE(g.takesPointer);
+    EXPECT_FALSE(g.ignoreOuterGroups);
 }
 
 TEST(UiGroup, EffectiveFlagsCombineUpTheHierarchyUnlessIgnored) {
@@ -47,12 +47,12 @@ TEST(UiGroup, EffectiveFlagsCombineUpTheHierarchyUnlessIgnored) {
         auto& gt = top.add<UiGroup>();
         auto& gm = mid.add<UiGroup>();
         auto& gl = leaf.add<UiGroup>();
-        gt.interactable = gt.blocksRaycasts = c.top;
-        gm.interactable = gm.blocksRaycasts = c.mid;
-        gm.ignoreParentGroups = c.midIgnores;
-        gl.interactable = gl.blocksRaycasts = c.leaf;
+        gt.interactable = gt.takesPointer = c.top;
+        gm.interactable = gm.takesPointer = c.mid;
+        gm.ignoreOuterGroups = c.midIgnores;
+        gl.interactable = gl.takesPointer = c.leaf;
         EXPECT_EQ(UiGroup::interactableAt(leaf), c.expected) << c.what;
-        EXPECT_EQ(UiGroup::blocksRaycastsAt(leaf), c.expected) << c.what;
+        EXPECT_EQ(UiGroup::takesPointerAt(leaf), c.expected) << c.what;
         gt.setEnabled(false);  // a switched-off group has no effect
         EXPECT_EQ(UiGroup::interactableAt(leaf), c.mid && c.leaf) << c.what << " (top group off)";
     }
@@ -67,21 +67,21 @@ TEST(UiGroup, OpacityIsStoredAsGivenAndClampedWhereDrawn) {
     g.alpha = 1.7f;
     EXPECT_EQ(g.alpha, 1.7f);
     EXPECT_FLOAT_EQ(UiGroup::alphaAt(leaf), 0.5f);
-    g.ignoreParentGroups = true;
+    g.ignoreOuterGroups = true;
     EXPECT_FLOAT_EQ(UiGroup::alphaAt(leaf), 1.0f);
 }
 
 // ---- Layout rectangles and hit tests -------------------------------------------------------------
 
-TEST(RectTransform, AnchoredPositionIsLocalXYAndPivotPlacesTheRect) {
+TEST(UiFrame, AnchoredPositionIsLocalXYAndPivotPlacesTheRect) {
     test::Harness h;
     SceneObject& o = h.object("Box");
     o.setLocalPosition({1, 2, 3});
-    auto& r = o.add<eng::RectTransform>();
+    auto& r = o.add<eng::UiFrame>();
     r.size = {200, 100};
     r.pivot = {0, 1};
     EXPECT_EQ(r.anchoredPosition(), glm::vec2(1, 2));
-    r.setAnchoredPosition({-370, -180});
+    r.setOffset({-370, -180});
     EXPECT_EQ(o.localPosition(), glm::vec3(-370, -180, 3));
     const eng::UiRect rect = r.rect();
     EXPECT_EQ(rect.position, glm::vec2(0, -100));
@@ -98,7 +98,7 @@ struct UiFixture : ::testing::Test {
         cam.setPosition({0, 0, -10});
         cam.add<eng::Camera>();
         // The UI root scales UI units (pixels) down to world units.
-        canvas = &h.object("Canvas");
+        canvas = &h.object("UiCanvas");
         canvas->setLocalScale({0.01f, 0.01f, 1.0f});
     }
     // An image of `size` UI units at a local position under `parent` (default: the canvas).
@@ -106,11 +106,11 @@ struct UiFixture : ::testing::Test {
                          SceneObject* parent = nullptr) {
         SceneObject& o = h.object(name, parent ? parent : canvas);
         o.setLocalPosition({at, 0});
-        o.add<eng::RectTransform>().size = size;
-        o.add<eng::Image>();
+        o.add<eng::UiFrame>().size = size;
+        o.add<eng::UiImage>();
         return o;
     }
-    SceneObject* hitAt(glm::vec3 world) { return h.engine().ui().raycast(test::screenPoint(h, world)); }
+    SceneObject* hitAt(glm::vec3 world) { return h.engine().ui().hitTest(test::screenPoint(h, world)); }
 };
 
 TEST_F(UiFixture, HitTestFollowsDrawOrderAndPointerHitFlags) {
@@ -122,17 +122,17 @@ TEST_F(UiFixture, HitTestFollowsDrawOrderAndPointerHitFlags) {
     EXPECT_EQ(hitAt({0.8f, 0, 0}), &child);
     EXPECT_EQ(hitAt({1.5f, 1.5f, 0}), &back);
     EXPECT_EQ(hitAt({2.5f, 0, 0}), nullptr);
-    front.add<UiGroup>().blocksRaycasts = false;  // the pointer passes through
+    front.add<UiGroup>().takesPointer = false;  // the pointer passes through
     EXPECT_EQ(hitAt({0, 0, 0}), &back);
-    front.get<UiGroup>()->blocksRaycasts = true;
+    front.get<UiGroup>()->takesPointer = true;
     front.setLocalScale({0, 1, 1});  // flattened: covers nothing
     EXPECT_EQ(hitAt({0, 0, 0}), &back);
     front.setLocalScale({1, 1, 1});
-    front.get<eng::Image>()->setEnabled(false);  // no graphic: not a target
+    front.get<eng::UiImage>()->setEnabled(false);  // no graphic: not a target
     EXPECT_EQ(hitAt({0, 0, 0}), &back);
-    back.add<UiGroup>().blocksRaycasts = false;
+    back.add<UiGroup>().takesPointer = false;
     EXPECT_EQ(hitAt({0.8f, 0, 0}), nullptr);  // the child inherits it
-    child.add<UiGroup>().ignoreParentGroups = true;
+    child.add<UiGroup>().ignoreOuterGroups = true;
     EXPECT_EQ(hitAt({0.8f, 0, 0}), &child);
 }
 
@@ -144,9 +144,9 @@ TEST_F(UiFixture, RootsOfAHigherCanvasOrderAreOnTop) {
     laterRoot.setLocalScale({0.01f, 0.01f, 1.0f});
     SceneObject& later = element("Later", {0, 0}, {100, 100}, &laterRoot);
     EXPECT_EQ(hitAt({0, 0, 0}), &later);
-    panelRoot.add<eng::Canvas>().sortingOrder = 10;
+    panelRoot.add<eng::UiCanvas>().drawOrder = 10;
     EXPECT_EQ(hitAt({0, 0, 0}), &panel);
-    laterRoot.add<eng::Canvas>().sortingOrder = 10;  // equal orders: later on top
+    laterRoot.add<eng::UiCanvas>().drawOrder = 10;  // equal orders: later on top
     EXPECT_EQ(hitAt({0, 0, 0}), &later);
 }
 
@@ -155,26 +155,26 @@ class UiProbe : public eng::SceneScript, public eng::PointerHandler {
     ENGINE_COMPONENT(UiProbe)
 public:
     Lines* out = nullptr;
-    void OnPointerDown(const eng::PointerEvent&) override { note("down"); }
-    void OnPointerUp(const eng::PointerEvent&) override { note("up"); }
-    void OnPointerClick(const eng::PointerEvent&) override { note("click"); }
-    void OnBeginDrag(const eng::PointerEvent&) override { note("begin"); }
-    void OnDrag(const eng::PointerEvent&) override { note("drag"); }
-    void OnEndDrag(const eng::PointerEvent&) override { note("end"); }
+    void OnUiPress(const eng::PointerEvent&) override { note("down"); }
+    void OnUiRelease(const eng::PointerEvent&) override { note("up"); }
+    void OnUiClick(const eng::PointerEvent&) override { note("click"); }
+    void OnUiDragStart(const eng::PointerEvent&) override { note("begin"); }
+    void OnUiDrag(const eng::PointerEvent&) override { note("drag"); }
+    void OnUiDragEnd(const eng::PointerEvent&) override { note("end"); }
 
 private:
     void note(const char* what) {
-        const SceneObject* sel = engine().ui().currentSelected();
+        const SceneObject* sel = engine().ui().selected();
         out->push_back(object().name + " " + what + (sel ? " [" + sel->name + "]" : ""));
     }
 };
 
 // Handles clicks only, so drags pass it by.
-class ClickOnly : public eng::SceneScript, public eng::PointerClickHandler {
+class ClickOnly : public eng::SceneScript, public eng::UiClickHandler {
     ENGINE_COMPONENT(ClickOnly)
 public:
     Lines* out = nullptr;
-    void OnPointerClick(const eng::PointerEvent&) override { out->push_back(object().name + " click"); }
+    void OnUiClick(const eng::PointerEvent&) override { out->push_back(object().name + " click"); }
 };
 
 struct GestureFixture : UiFixture {
@@ -235,7 +235,7 @@ class SelectionProbe : public eng::SceneScript {
 public:
     Lines* out = nullptr;
     void Seen() {
-        const SceneObject* sel = engine().ui().currentSelected();
+        const SceneObject* sel = engine().ui().selected();
         out->push_back(std::string("selected ") + (sel ? sel->name : "none"));
     }
     void Value(float v) { out->push_back("value " + std::to_string(v)); }
@@ -257,8 +257,8 @@ struct ControlFixture : GestureFixture {
 TEST_F(ControlFixture, SelectedObjectIsSetBeforeTheHandlersOfThePress) {
     SceneObject& button = element("5", {0, 0});
     auto& b = button.add<eng::Button>();
-    b.onPress.AddListener(probeObject, "Seen");
-    b.onClick.AddListener(probeObject, "Seen");
+    b.onPress.addBinding(probeObject, "Seen");
+    b.onClick.addBinding(probeObject, "Seen");
     button.add<UiProbe>().out = &events;
     SceneObject& plain = probed("Plain", {300, 0});
     test::click(h, button);
@@ -268,16 +268,16 @@ TEST_F(ControlFixture, SelectedObjectIsSetBeforeTheHandlersOfThePress) {
     b.interactable = false;
     test::click(h, button);  // a switched-off button neither clicks nor gets selected
     EXPECT_EQ(take(), (Lines{"5 down", "5 up", "5 click"}));
-    EXPECT_EQ(h.engine().ui().currentSelected(), nullptr);
+    EXPECT_EQ(h.engine().ui().selected(), nullptr);
 }
 
 TEST_F(ControlFixture, ButtonFollowsItsGroupsInteractableAndHoldsItsPress) {
     SceneObject& panel = element("Panel", {0, 0}, {400, 400});
     SceneObject& button = element("Hold", {0, 0}, {100, 100}, &panel);
     auto& b = button.add<eng::Button>();
-    b.onClick.AddListener(probeObject, "Seen");
-    b.onPress.AddListener(probeObject, "Value", 1.0f);
-    b.onRelease.AddListener(probeObject, "Value", 0.0f);
+    b.onClick.addBinding(probeObject, "Seen");
+    b.onPress.addBinding(probeObject, "Value", 1.0f);
+    b.onRelease.addBinding(probeObject, "Value", 0.0f);
     auto& group = panel.add<UiGroup>();
     group.interactable = false;
     test::click(h, button);
@@ -293,7 +293,7 @@ TEST_F(ControlFixture, ButtonFollowsItsGroupsInteractableAndHoldsItsPress) {
 TEST_F(ControlFixture, SliderValueIsClampedAndReportedOnChange) {
     SceneObject& s = element("Slider", {0, 0}, {200, 20});
     auto& slider = s.add<eng::Slider>();
-    slider.onValueChanged.AddListener(probeObject, "Value");
+    slider.onValueChanged.addBinding(probeObject, "Value");
     struct Case {
         float set, value;
     };
@@ -318,15 +318,15 @@ TEST_F(ControlFixture, SliderValueIsClampedAndReportedOnChange) {
 TEST_F(ControlFixture, ToggleFlipsOnClickAndScrollbarPassesItsValue) {
     SceneObject& t = element("Toggle", {0, 0});
     auto& toggle = t.add<eng::Toggle>();
-    toggle.onValueChanged.AddListener(probeObject, "Flag");
+    toggle.onValueChanged.addBinding(probeObject, "Flag");
     EXPECT_TRUE(toggle.isOn());
     test::click(h, t);
     EXPECT_FALSE(toggle.isOn());
     SceneObject& sb = element("Scroll", {0, 300}, {20, 200});
-    auto& bar = sb.add<eng::Scrollbar>();
+    auto& bar = sb.add<eng::ScrollBar>();
     bar.vertical = true;
-    bar.onValueChanged.AddListener(probeObject, "Value");
-    bar.onValueChanged.AddListener(probeObject, "Seen");  // a binding that takes no value
+    bar.onValueChanged.addBinding(probeObject, "Value");
+    bar.onValueChanged.addBinding(probeObject, "Seen");  // a binding that takes no value
     test::pressAt(h, {0, 3.5f, 0});  // a quarter of the way up
     test::release(h);
     EXPECT_EQ(take(), (Lines{"flag off", "value 0.750000", "selected Scroll"}));
@@ -334,10 +334,10 @@ TEST_F(ControlFixture, ToggleFlipsOnClickAndScrollbarPassesItsValue) {
 
 TEST_F(ControlFixture, EventTriggerCallsItsBindingsByName) {
     SceneObject& tool = element("Tool", {0, 0});
-    auto& trigger = tool.add<eng::EventTrigger>();
-    trigger.beginDrag.AddListener(probeObject, "Flag", true);
-    trigger.drag.AddListener(probeObject, "Value", 2.0f);
-    trigger.endDrag.AddListener(probeObject, "Flag", false);
+    auto& trigger = tool.add<eng::PointerEvents>();
+    trigger.beginDrag.addBinding(probeObject, "Flag", true);
+    trigger.drag.addBinding(probeObject, "Value", 2.0f);
+    trigger.endDrag.addBinding(probeObject, "Flag", false);
     test::pressOn(h, tool);
     test::dragTo(h, {1, 0, 0}, 2);
     test::release(h);
@@ -348,14 +348,14 @@ TEST_F(ControlFixture, ControlsSurviveInstantiate) {
     SceneObject& s = element("Slider", {0, 0});
     auto& slider = s.add<eng::Slider>();
     slider.setValueWithoutNotify(0.4f);
-    slider.onValueChanged.AddListener(probeObject, "Value");
-    s.get<eng::Image>()->setFillAmount(2.0f);
-    s.get<eng::RectTransform>()->pivot = {0, 0};
+    slider.onValueChanged.addBinding(probeObject, "Value");
+    s.get<eng::UiImage>()->setFill(2.0f);
+    s.get<eng::UiFrame>()->pivot = {0, 0};
     SceneObject& copy = h.engine().instantiate(s, canvas);
     EXPECT_FLOAT_EQ(copy.get<eng::Slider>()->value(), 0.4f);
     EXPECT_EQ(copy.get<eng::Slider>()->onValueChanged.bindingCount(), 1);
-    EXPECT_EQ(copy.get<eng::Image>()->fillAmount(), 1.0f);
-    EXPECT_EQ(copy.get<eng::RectTransform>()->pivot, glm::vec2(0, 0));
+    EXPECT_EQ(copy.get<eng::UiImage>()->fill(), 1.0f);
+    EXPECT_EQ(copy.get<eng::UiFrame>()->pivot, glm::vec2(0, 0));
 }
 
 }  // namespace

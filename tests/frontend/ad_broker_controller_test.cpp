@@ -63,10 +63,10 @@ TEST(AdBrokerController, StartUpInitialisesThenRequestsTheBannerAndAnInterstitia
     s.h.engine().services().setSink([&](const eng::MediaEvent& e) {
         requests.emplace_back(e.object + " " + e.action, std::this_thread::get_id() == main);
     });
-    const eng::RequestConfiguration& rc = s.sdk().requestConfiguration();
-    EXPECT_EQ(rc.tagForChildDirectedTreatment, eng::TagForChildDirectedTreatment::Unspecified);
+    const eng::AdRequestSettings& rc = s.sdk().requestSettings();
+    EXPECT_EQ(rc.tagForChildDirectedTreatment, eng::ChildDirected::Unspecified);
     EXPECT_EQ(rc.testDeviceIds, (std::vector<std::string>{"SIMULATOR", "device-1"}));
-    EXPECT_TRUE(s.sdk().iOSAppPauseOnBackground());
+    EXPECT_TRUE(s.sdk().pausesAppInBackground());
 
     s.h.frames(4);
     EXPECT_TRUE(s.h.logContains("Initialization complete."));
@@ -86,9 +86,9 @@ TEST(AdBrokerController, StartUpInitialisesThenRequestsTheBannerAndAnInterstitia
 TEST(AdBrokerController, CallbacksFromTheSdkThreadReachTheGameOnTheMainThread) {
     AdScene s([](eng::AdScript& script) { script.workerThread = true; });
     auto& probe = s.h.script<ThreadProbe>("Probe");
-    s.ads->OnAdLoadedEvent.AddListener(&probe.object(), "Hit");
-    s.ads->OnAdOpeningEvent.AddListener(&probe.object(), "Hit");
-    s.ads->OnAdClosedEvent.AddListener(&probe.object(), "Hit");
+    s.ads->OnAdLoadedEvent.addBinding(&probe.object(), "Hit");
+    s.ads->OnAdOpeningEvent.addBinding(&probe.object(), "Hit");
+    s.ads->OnAdClosedEvent.addBinding(&probe.object(), "Hit");
     s.h.frames(4);
     ASSERT_TRUE(s.ads->interstitialAd);
     s.ads->ShowInterstitialAd();
@@ -304,12 +304,12 @@ TEST_P(ShowStatus, EveryEventOfAShownAdIsReportedInTheKindsWords) {
     AdScene s([&](eng::AdScript& script) {
         noInit(script);
         script.show(c.kind).click = true;
-        script.show(c.kind).paid = eng::AdValue{"EUR", 42};
+        script.show(c.kind).paid = eng::AdRevenue{"EUR", 42};
     });
     auto& opened = s.h.script<ThreadProbe>("Opened");
     auto& closed = s.h.script<ThreadProbe>("Closed");
-    s.ads->OnAdOpeningEvent.AddListener(&opened.object(), "Hit");
-    s.ads->OnAdClosedEvent.AddListener(&closed.object(), "Hit");
+    s.ads->OnAdOpeningEvent.addBinding(&opened.object(), "Hit");
+    s.ads->OnAdClosedEvent.addBinding(&closed.object(), "Hit");
     requestAndLoad(*s.ads, c.kind);
     s.h.frames(2);
     show(*s.ads, c.kind);
@@ -361,7 +361,7 @@ TEST(AdBrokerController, NoUnitOrTestDeviceIdentifierReachesTheLog) {
         for (auto& [key, value] : units) config.set(key, value);
         config.set(k::kTestDeviceIds, std::vector<std::string>{"SIMULATOR", "device-7f3"});
     });
-    ASSERT_EQ(s.sdk().requestConfiguration().testDeviceIds.back(), "device-7f3");
+    ASSERT_EQ(s.sdk().requestSettings().testDeviceIds.back(), "device-7f3");
     s.sdk().script().load(AdKind::Interstitial).result = LoadOutcome::Result::Error;
     for (AdKind kind : {AdKind::Banner, AdKind::Interstitial, AdKind::Rewarded, AdKind::RewardedInterstitial,
                         AdKind::AppOpen})
@@ -382,10 +382,10 @@ TEST(AdBrokerController, BannerEventsAndPaidEvents) {
     AdScene s([](eng::AdScript& script) {
         noInit(script);
         script.queueLoad(AdKind::Banner, outcome(R::Error));
-        script.load(AdKind::Banner).paid = eng::AdValue{"USD", 1500};
+        script.load(AdKind::Banner).paid = eng::AdRevenue{"USD", 1500};
     });
     auto& probe = s.h.script<ThreadProbe>("Probe");
-    s.ads->OnAdFailedToLoadEvent.AddListener(&probe.object(), "Hit");
+    s.ads->OnAdFailedToLoadEvent.addBinding(&probe.object(), "Hit");
     s.ads->RequestBannerAd();
     s.h.frames(2);
     EXPECT_EQ(probe.calls.size(), 1u) << "a failed banner raises its event";
@@ -447,7 +447,7 @@ TEST(AdBrokerController, ALaterSceneCopyDestroysItselfAndLeavesTheFirstAlone) {
     AdScene s;
     s.h.frames(3);
     AdBrokerController* first = s.ads;
-    std::shared_ptr<eng::BannerView> banner = first->bannerView;
+    std::shared_ptr<eng::BannerAd> banner = first->bannerView;
     ASSERT_TRUE(banner);
     s.h.loadScene("Second", [](eng::Engine& e) { e.createObject("AdBroker2").add<AdBrokerController>(); });
     s.h.frames(3);

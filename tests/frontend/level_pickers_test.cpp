@@ -33,7 +33,7 @@ struct Carousel {
         eng::Engine& e = h.engine();
         if (withSoundBank) {
             auto& bank = h.script<game::SoundManager23>("Sounds");
-            bank.TouchSound = &h.object("Touch").add<eng::AudioSource>();
+            bank.TouchSound = &h.object("Touch").add<eng::SoundSource>();
         }
         picker = &h.script<levelSelection>("Picker");
         SceneObject& carousel = h.object("Carousel");
@@ -47,17 +47,17 @@ struct Carousel {
             picker->Trucks.push_back(&truck);
         }
         right = &ft::uiButton(e, "Right", {2.0f, -4.0f, 0.0f});
-        ft::button(*right).onClick.AddListener(&picker->object(), "Right");
+        ft::button(*right).onClick.addBinding(&picker->object(), "Right");
         left = &ft::uiButton(e, "Left", {-2.0f, -4.0f, 0.0f});
-        ft::button(*left).onClick.AddListener(&picker->object(), "Left");
+        ft::button(*left).onClick.addBinding(&picker->object(), "Left");
 
         marker = &h.object("Circle");
-        marker->SetActive(false);
+        marker->setActive(false);
         picker->circle2 = marker;
-        picker->clickEffect = &h.object("ClickEffect").add<eng::ParticleSystem>();
-        picker->completion = &h.object("Completion").add<eng::AudioSource>();
+        picker->clickEffect = &h.object("ClickEffect").add<eng::ParticleEmitter>();
+        picker->completion = &h.object("Completion").add<eng::SoundSource>();
         picker->FingerEffect = &h.object("Finger");
-        picker->FingerEffect->add<eng::ParticleSystem>();
+        picker->FingerEffect->add<eng::ParticleEmitter>();
         picker->SoundOn = &e.assets().sprite("SoundOn");
         picker->SoundOff = &e.assets().sprite("SoundOff");
         h.frames(1);
@@ -69,7 +69,7 @@ struct Carousel {
         SceneObject& page = h.object("Page" + name);
         page.setPosition({0.0f, 2.0f, 0.0f});
         SceneObject& b = ft::uiButton(h.engine(), name, {0.5f, 2.5f, 0.0f}, &page);
-        ft::button(b).onClick.AddListener(&picker->object(), method, std::move(arg));
+        ft::button(b).onClick.addBinding(&picker->object(), method, std::move(arg));
         return b;
     }
 };
@@ -178,7 +178,7 @@ TEST(levelSelection, APickStoresTheLevelMarksTheButtonAndLoadsItsSceneLater) {
     EXPECT_EQ(s.h.engine().prefs().GetInt("LevelNumber", 0), 3);
     EXPECT_EQ(s.h.engine().prefs().GetString("LevelName", ""), "S");
     EXPECT_EQ(s.picker->current, 3);
-    EXPECT_TRUE(s.marker->activeSelf());
+    EXPECT_TRUE(s.marker->isActiveSelf());
     EXPECT_EQ(s.marker->parent(), b.parent());
     EXPECT_EQ(s.marker->localPosition(), b.localPosition());
     EXPECT_EQ(s.marker->localScale(), glm::vec3(0.6f));
@@ -209,7 +209,7 @@ TEST(levelSelection, MusicSwitchAlternatesItsFaceAndTheStoredState) {
     for (int press = 1; press <= 3; ++press) {
         test::click(s.h, b);
         const bool off = press % 2 == 1;
-        EXPECT_EQ(b.get<eng::Image>()->sprite, off ? s.picker->SoundOff : s.picker->SoundOn) << press;
+        EXPECT_EQ(b.get<eng::UiImage>()->sprite, off ? s.picker->SoundOff : s.picker->SoundOn) << press;
         EXPECT_EQ(s.h.engine().prefs().GetInt("bgsound", -1), off ? 1 : 0) << press;
     }
 }
@@ -237,7 +237,7 @@ TEST(levelSelection, FingerEffectFollowsEveryPress) {
     EXPECT_NEAR(p.x, 1.0f, 1e-3f);
     EXPECT_NEAR(p.y, 2.0f, 1e-3f);
     EXPECT_EQ(p.z, 0.0f);
-    EXPECT_TRUE(s.picker->FingerEffect->get<eng::ParticleSystem>()->isPlaying());
+    EXPECT_TRUE(s.picker->FingerEffect->get<eng::ParticleEmitter>()->isPlaying());
 }
 
 // ---- Selection1 -----------------------------------------------------------------------
@@ -248,9 +248,9 @@ TEST(Selection1, OpeningClearsThePassFlagsAndAPickLoadsLater) {
     for (const char* flag : {"cone", "cone2", "isThird", "isSecond", "Level5A"}) h.engine().prefs().SetInt(flag, 1);
     h.engine().setTimeScale(1.3f);
     auto& picker = h.script<game::Selection1>("Picker");
-    picker.burstParticles = &h.object("Burst").add<eng::ParticleSystem>();
+    picker.burstParticles = &h.object("Burst").add<eng::ParticleEmitter>();
     SceneObject& b = ft::uiButton(h.engine(), "Level3Btn", {1.0f, 1.0f, 0.0f});
-    ft::button(b).onClick.AddListener(&picker.object(), "LoadLevel", std::string("Level3"));
+    ft::button(b).onClick.addBinding(&picker.object(), "LoadLevel", std::string("Level3"));
     h.frames(1);
     EXPECT_EQ(h.engine().timeScale(), 1.0f);
     for (const char* flag : {"cone", "cone2", "isThird", "isSecond", "Level5A"})

@@ -28,7 +28,7 @@ struct HomeScene {
     HomeManager* home = nullptr;
     SceneObject* terms = nullptr;
     std::array<SceneObject*, kGrades> btns{}, locks{}, badges{};
-    std::array<eng::ParticleSystem*, kGrades> unlockBursts{};
+    std::array<eng::ParticleEmitter*, kGrades> unlockBursts{};
     bool withFlyIn = true;
 
     void load() {
@@ -61,15 +61,15 @@ struct HomeScene {
         home->termsPanel = terms;
         home->termsPanelStartPos = &e.createObject("TermsFrom");
         SceneObject& particles = e.createObject("Particles");
-        e.createObject("Sparkle", &particles).add<eng::ParticleSystem>();
+        e.createObject("Sparkle", &particles).add<eng::ParticleEmitter>();
         home->particleP = &particles;
         for (int i = 0; i < kGrades; ++i) {
             const std::string n = std::to_string(i);
             btns[i] = &ft::uiButton(e, "Grade" + n, {0.0f, -1.0f - static_cast<float>(i), 0.0f});
             locks[i] = &e.createObject("Lock" + n, btns[i]);
             badges[i] = &e.createObject("Badge" + n, btns[i]);
-            badges[i]->SetActive(false);
-            unlockBursts[i] = &e.createObject("Burst" + n).add<eng::ParticleSystem>();
+            badges[i]->setActive(false);
+            unlockBursts[i] = &e.createObject("Burst" + n).add<eng::ParticleEmitter>();
             home->btns.push_back(btns[i]);
             home->locks.push_back(locks[i]);
             home->rewParticles.push_back(unlockBursts[i]);
@@ -83,7 +83,7 @@ struct HomeScene {
     std::string openGrades() const {
         std::string s;
         for (int i = 0; i < kGrades; ++i) {
-            const bool open = !locks[i]->activeSelf();
+            const bool open = !locks[i]->isActiveSelf();
             EXPECT_EQ(open, ft::takesInput(*btns[i])) << "grade " << i;
             s += open ? '1' : '0';
         }
@@ -91,7 +91,7 @@ struct HomeScene {
     }
     std::string finishedMarks() const {
         std::string s;
-        for (auto* b : badges) s += b->activeSelf() ? '1' : '0';
+        for (auto* b : badges) s += b->isActiveSelf() ? '1' : '0';
         return s;
     }
 };
@@ -134,14 +134,14 @@ TEST(HomeManager, TermsShowOnceAndResetBringsBackTheFirstRun) {
     HomeScene s;
     s.load();
     // The lock state is applied only once the fly-in has ended.
-    EXPECT_FALSE(s.terms->activeSelf());
+    EXPECT_FALSE(s.terms->isActiveSelf());
     s.settle();
-    EXPECT_TRUE(s.terms->activeSelf());
+    EXPECT_TRUE(s.terms->isActiveSelf());
     EXPECT_EQ(s.h.engine().prefs().GetInt("Term", 0), 1);
 
     s.reload();
     s.settle();
-    EXPECT_FALSE(s.terms->activeSelf()) << "second visit";
+    EXPECT_FALSE(s.terms->isActiveSelf()) << "second visit";
 
     s.h.engine().prefs().SetString("level", "1111");
     s.h.engine().prefs().SetString("levelFin", "1111");
@@ -150,7 +150,7 @@ TEST(HomeManager, TermsShowOnceAndResetBringsBackTheFirstRun) {
     EXPECT_FALSE(s.h.engine().prefs().HasKey("Grade"));
     s.reload();
     s.settle();
-    EXPECT_TRUE(s.terms->activeSelf());
+    EXPECT_TRUE(s.terms->isActiveSelf());
     EXPECT_EQ(s.openGrades(), "1000");
     EXPECT_EQ(s.finishedMarks(), "0000");
 }
@@ -169,7 +169,7 @@ TEST(HomeManager, WithoutFlyInEntriesNoLockStateIsApplied) {
     s.withFlyIn = false;
     s.load();
     s.settle();
-    for (int i = 0; i < kGrades; ++i) EXPECT_TRUE(s.locks[i]->activeSelf()) << "as authored, grade " << i;
+    for (int i = 0; i < kGrades; ++i) EXPECT_TRUE(s.locks[i]->isActiveSelf()) << "as authored, grade " << i;
     EXPECT_TRUE(ft::takesInput(*s.btns[0]));
 }
 
@@ -189,12 +189,12 @@ TEST(HomeManager, EntriesFlyInFromTheirMarkersOneAfterAnother) {
     s.load();
     SceneObject& first = *s.home->moveObjs[0];
     SceneObject& second = *s.home->moveObjs[1];
-    EXPECT_TRUE(first.activeSelf());
-    EXPECT_FALSE(second.activeSelf()) << "waits for the first entry's delay";
+    EXPECT_TRUE(first.isActiveSelf());
+    EXPECT_FALSE(second.isActiveSelf()) << "waits for the first entry's delay";
     s.h.frames(1);
     EXPECT_LT(first.position().x, -4.0f) << "starts at its marker";
     s.settle();
-    EXPECT_TRUE(second.activeSelf());
+    EXPECT_TRUE(second.isActiveSelf());
     EXPECT_NEAR(first.position().x, 0.0f, 1e-4f);
     EXPECT_NEAR(second.position().y, 1.0f, 1e-4f) << "the landing height is kept";
 }
@@ -286,7 +286,7 @@ TEST(MenuManager, LockedButtonsTakeNoInputAndAreLogged) {
     }
     h.frames(1);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(locks[i]->activeSelf(), i % 2 == 1) << i;
+        EXPECT_EQ(locks[i]->isActiveSelf(), i % 2 == 1) << i;
         EXPECT_EQ(ft::takesInput(*btns[i]), i % 2 == 0) << i;
     }
     EXPECT_EQ(h.logCount("False"), 2);
@@ -298,7 +298,7 @@ TEST(Home, SetsTheTimeScaleAndLoadsTheNamedSceneAfterTheBurst) {
     test::Harness h;
     h.engine().registerScene("Shop", [](eng::Engine&) {});
     h.engine().setTimeScale(1.3f);
-    auto& burst = h.object("Burst").add<eng::ParticleSystem>();
+    auto& burst = h.object("Burst").add<eng::ParticleEmitter>();
     auto& hub = h.script<game::Home>("Hub");
     EXPECT_EQ(h.engine().timeScale(), 1.0f);
     hub.burstParticles = &burst;

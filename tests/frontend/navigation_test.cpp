@@ -133,11 +133,11 @@ TEST(LoadControl, SchedulesItsHookWithinThreeToFiveSeconds) {
     test::Harness h;
     auto& load = h.script<game::LoadControl>("Loading");
     h.frames(1);
-    EXPECT_TRUE(load.IsInvoking("loadHome"));
+    EXPECT_TRUE(load.isCallPending("loadHome"));
     h.seconds(2.9f);
-    EXPECT_TRUE(load.IsInvoking("loadHome"));
+    EXPECT_TRUE(load.isCallPending("loadHome"));
     h.seconds(2.2f);
-    EXPECT_FALSE(load.IsInvoking("loadHome"));
+    EXPECT_FALSE(load.isCallPending("loadHome"));
 }
 
 // ---- TargetManager ------------------------------------------------------------------------
@@ -168,8 +168,8 @@ struct LockPanel {
     std::string open() const {
         std::string s;
         for (int i = 0; i < 6; ++i) {
-            EXPECT_EQ(!locks[i]->activeSelf(), ft::takesInput(*btns[i])) << i;
-            s += locks[i]->activeSelf() ? '0' : '1';
+            EXPECT_EQ(!locks[i]->isActiveSelf(), ft::takesInput(*btns[i])) << i;
+            s += locks[i]->isActiveSelf() ? '0' : '1';
         }
         return s;
     }
@@ -179,8 +179,8 @@ TEST(TargetManager, AnEmptyKeyStartsWithTheFirstLevelOpen) {
     LockPanel p(std::nullopt);
     EXPECT_EQ(p.stored(), "100000");
     EXPECT_EQ(p.open(), "100000");
-    EXPECT_TRUE(p.before->activeSelf());
-    EXPECT_FALSE(p.after->activeSelf());
+    EXPECT_TRUE(p.before->isActiveSelf());
+    EXPECT_FALSE(p.after->isActiveSelf());
     EXPECT_TRUE(p.h.logContains("Dolock"));
 }
 
@@ -202,8 +202,8 @@ TEST_P(TargetLevelEnd, OpensTheNextLevelAndRefreshesAfterAPause) {
     for (int i = 0; i < c.checks; ++i) p.target->LevelEndCheck();
     EXPECT_EQ(p.stored(), c.storedAfter);
     EXPECT_EQ(p.open(), c.stored) << "the locks change only at the refresh";
-    EXPECT_FALSE(p.before->activeSelf());
-    EXPECT_TRUE(p.after->activeSelf());
+    EXPECT_FALSE(p.before->isActiveSelf());
+    EXPECT_TRUE(p.after->isActiveSelf());
     EXPECT_EQ(p.target->object().get<eng::UiGroup>()->alpha, 1.0f) << "the panel shows";
     p.h.seconds(0.35f);
     EXPECT_EQ(p.open(), c.openAfter);

@@ -34,7 +34,7 @@ protected:
         for (const char* next : {"L1", "level2"}) h.engine().registerScene(next, [](eng::Engine&) {});
     }
 
-    // The object at a scene path ("Canvas/Grades/Grade0").
+    // The object at a scene path ("UiCanvas/Grades/Grade0").
     SceneObject& at(const std::string& path) {
         const auto slash = path.find('/');
         SceneObject* root = h.engine().find(path.substr(0, slash));
@@ -54,13 +54,13 @@ TEST_F(ShippedScenes, GradeHomeOpensTheFirstGradeAndItsButtonLeadsToL1) {
     EXPECT_FALSE(h.engine().prefs().HasKey("Grade")) << "a locked grade takes no tap during the fly-in either";
     h.seconds(2.0f);
 
-    EXPECT_FALSE(at("Canvas/Grades/Grade0/Lock").activeSelf());
-    EXPECT_TRUE(at("Canvas/Grades/Grade1/Lock").activeSelf());
-    EXPECT_TRUE(at("Canvas/TermsPanel").activeSelf());
+    EXPECT_FALSE(at("Canvas/Grades/Grade0/Lock").isActiveSelf());
+    EXPECT_TRUE(at("Canvas/Grades/Grade1/Lock").isActiveSelf());
+    EXPECT_TRUE(at("Canvas/TermsPanel").isActiveSelf());
     EXPECT_EQ(h.engine().prefs().GetInt("Term", 0), 1);
     EXPECT_GE(h.engine().media().count("Reveal", "play"), 1) << "the unlock is heard through the settings panel";
     test::click(h, at("Canvas/TermsPanel/Close"));
-    EXPECT_FALSE(at("Canvas/TermsPanel").activeSelf());
+    EXPECT_FALSE(at("Canvas/TermsPanel").isActiveSelf());
 
     test::click(h, at("Canvas/Grades/Grade1"));
     EXPECT_FALSE(h.engine().prefs().HasKey("Grade")) << "a locked grade takes no tap";
@@ -76,18 +76,18 @@ TEST_F(ShippedScenes, GradeHomeShowsStoredProgressAndResetsToTheFirstRun) {
     h.engine().prefs().SetInt("Term", 1);
     ASSERT_TRUE(h.engine().loadSceneNow("HomeTitle")) << h.log().back();
     h.seconds(2.0f);
-    EXPECT_FALSE(at("Canvas/Grades/Grade1/Lock").activeSelf());
-    EXPECT_TRUE(at("Canvas/Grades/Grade0/Badge").activeSelf());
-    EXPECT_FALSE(at("Canvas/TermsPanel").activeSelf());
+    EXPECT_FALSE(at("Canvas/Grades/Grade1/Lock").isActiveSelf());
+    EXPECT_TRUE(at("Canvas/Grades/Grade0/Badge").isActiveSelf());
+    EXPECT_FALSE(at("Canvas/TermsPanel").isActiveSelf());
 
     test::click(h, at("Canvas/SettingPanel/SettingsBtn"));
     h.seconds(1.0f);
     test::click(h, at("Canvas/SettingPanel/Mask/Buttons/Reset"));
     h.seconds(2.0f);
     EXPECT_EQ(h.engine().activeSceneName(), "HomeTitle");
-    EXPECT_TRUE(at("Canvas/Grades/Grade1/Lock").activeSelf());
-    EXPECT_FALSE(at("Canvas/Grades/Grade0/Badge").activeSelf());
-    EXPECT_TRUE(at("Canvas/TermsPanel").activeSelf());
+    EXPECT_TRUE(at("Canvas/Grades/Grade1/Lock").isActiveSelf());
+    EXPECT_FALSE(at("Canvas/Grades/Grade0/Badge").isActiveSelf());
+    EXPECT_TRUE(at("Canvas/TermsPanel").isActiveSelf());
 }
 
 TEST_F(ShippedScenes, CarouselPickerTurnsAndItsLevelButtonLoadsTheLevel) {
@@ -120,7 +120,7 @@ TEST_F(ShippedScenes, TheFirstExitPanelAnswersTheBackKeyInEveryScene) {
     EXPECT_EQ(dialog.localPosition(), open) << "the key keeps an open panel open";
     test::click(h, *dialog.findChild("No"));
     EXPECT_EQ(dialog.localPosition(), away);
-    EXPECT_TRUE(dialog.activeSelf());
+    EXPECT_TRUE(dialog.isActiveSelf());
 
     game::AdBrokerController* ads = game::AdBrokerController::Instance.get();
     ASSERT_NE(ads, nullptr);

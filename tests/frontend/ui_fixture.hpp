@@ -14,8 +14,8 @@ inline eng::SceneObject& uiButton(eng::Engine& e, const std::string& name, glm::
                                   eng::SceneObject* parent = nullptr) {
     eng::SceneObject& o = e.createObject(name, parent);
     o.setPosition(position);
-    o.add<eng::RectTransform>().size = {1.0f, 1.0f};
-    o.add<eng::Image>();
+    o.add<eng::UiFrame>().size = {1.0f, 1.0f};
+    o.add<eng::UiImage>();
     o.add<eng::Button>();
     return o;
 }
@@ -24,7 +24,7 @@ inline eng::Button& button(eng::SceneObject& o) { return *o.get<eng::Button>(); 
 
 // Whether the object takes pointer input (its UI groups let it be pressed).
 inline bool takesInput(const eng::SceneObject& o) {
-    return eng::UiGroup::interactableAt(o) && eng::UiGroup::blocksRaycastsAt(o);
+    return eng::UiGroup::interactableAt(o) && eng::UiGroup::takesPointerAt(o);
 }
 
 }  // namespace ft

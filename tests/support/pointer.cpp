@@ -6,7 +6,7 @@
 namespace test {
 
 glm::vec3 aimPoint(const eng::SceneObject& o) {
-    if (const auto* r = o.get<eng::RectTransform>()) return r->worldCenter();
+    if (const auto* r = o.get<eng::UiFrame>()) return r->worldCenter();
     return o.position();
 }
 
