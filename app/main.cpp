@@ -19,6 +19,21 @@
 #ifdef KITCHEN_HAVE_frontend
 #include "frontend/frontend.hpp"
 #endif
+#ifdef KITCHEN_HAVE_activities
+#include "activities/activities.hpp"
+#endif
+#ifdef KITCHEN_HAVE_cake_making
+#include "levels/cake_making/cake_making.hpp"
+#endif
+#ifdef KITCHEN_HAVE_bakery
+#include "levels/bakery/bakery.hpp"
+#endif
+#ifdef KITCHEN_HAVE_kitchen_cake
+#include "levels/kitchen_cake/kitchen_cake.hpp"
+#endif
+#ifdef KITCHEN_HAVE_kitchen_makeover
+#include "levels/kitchen_makeover/kitchen_makeover.hpp"
+#endif
 
 namespace {
 
@@ -37,7 +52,19 @@ void registerGameScripts() {
     game::registerFrontendScripts();
 #endif
 #ifdef KITCHEN_HAVE_activities
-    // game::registerActivityScripts();
+    game::registerActivityScripts();
+#endif
+#ifdef KITCHEN_HAVE_cake_making
+    game::registerCakeMakingScripts();
+#endif
+#ifdef KITCHEN_HAVE_bakery
+    game::registerBakeryScripts();
+#endif
+#ifdef KITCHEN_HAVE_kitchen_cake
+    game::registerKitchenCakeScripts();
+#endif
+#ifdef KITCHEN_HAVE_kitchen_makeover
+    game::registerKitchenMakeoverScripts();
 #endif
 }
 
