@@ -4,16 +4,12 @@
 // types with sound from the first scene on.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "core/core.hpp"
 #include "engine/media.hpp"
-#include "engine/scene_file.hpp"
 #include "frontend/ad_broker_controller.hpp"
-#include "frontend/frontend.hpp"
 #include "frontend/navigation.hpp"
-#include "support/harness.hpp"
+#include "scene_file_fixture.hpp"
 #include "support/pointer.hpp"
 
 namespace {
@@ -22,15 +18,10 @@ using eng::SceneObject;
 
 constexpr const char* kScene = "PersistentInGroups";
 
-class PersistentInGroups : public ::testing::Test {
+class PersistentInGroups : public ft::SceneFileTest {
 protected:
-    static void SetUpTestSuite() {
-        eng::registerEngineComponents();
-        game::registerCoreScripts();
-        game::registerFrontendScripts();
-    }
     void SetUp() override {
-        eng::useSceneFiles(h.engine(), std::filesystem::path(KITCHEN_SOURCE_DIR) / "tests/frontend/scenes");
+        useScenes("tests/frontend/scenes");
         h.engine().registerScene("Elsewhere", [](eng::Engine& e) { e.createObject("Floor"); });
     }
 
@@ -41,8 +32,6 @@ protected:
         return n;
     }
     int plays(const char* source) { return h.engine().media().count(source, "play"); }
-
-    test::Harness h;
 };
 
 TEST_F(PersistentInGroups, PersistentObjectsLeaveTheirGroupsAloneAndEverySiblingWakes) {

@@ -14,22 +14,17 @@
 #include "frontend/navigation.hpp"
 #include "support/harness.hpp"
 #include "support/pointer.hpp"
+#include "scene_file_fixture.hpp"
 #include "ui_fixture.hpp"
 
 namespace {
 
 using eng::SceneObject;
 
-class ShippedScenes : public ::testing::Test {
+class ShippedScenes : public ft::SceneFileTest {
 protected:
-    static void SetUpTestSuite() {
-        eng::registerEngineComponents();
-        game::registerCoreScripts();
-        game::registerFrontendScripts();
-    }
-
     void SetUp() override {
-        eng::useSceneFiles(h.engine(), std::filesystem::path(KITCHEN_SOURCE_DIR) / "scenes");
+        useScenes("scenes");
         // The scenes these menus lead to, as empty stand-ins.
         for (const char* next : {"L1", "level2"}) h.engine().registerScene(next, [](eng::Engine&) {});
     }
@@ -42,8 +37,6 @@ protected:
         if (!root) throw std::runtime_error("no object " + path);
         return *root;
     }
-
-    test::Harness h;
 };
 
 TEST_F(ShippedScenes, GradeHomeOpensTheFirstGradeAndItsButtonLeadsToL1) {
