@@ -237,7 +237,7 @@ TEST_F(SceneWalk, EveryBindingFromTheDefaultSceneLeadsToASceneThatLoadsOrIsListe
                                    doc->second + "\"");
         }
         if (file == index.files.end()) {
-            walk << "\"" << scene << "\": " << kNotYet << " (from " << from << ")\n";
+            walk << "\"" << scene << "\": no file (from " << from << ")\n";
             continue;
         }
 
