@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "activity_fixture.hpp"
@@ -115,6 +117,26 @@ TEST_F(L1Scene, TheLastGradeMarksItselfFinishedAndUnlocksNothing) {
     EXPECT_TRUE(at("Canvas/NextBtn").isActiveSelf());
     EXPECT_EQ(prefs().GetString("levelFin", ""), "1111");
     EXPECT_FALSE(prefs().HasKey("level"));
+}
+
+// Whichever scene opens the game, its player is the one that lives on, so L1's must be the grade
+// home's: the same sources and clip lists, with the same assets.
+TEST(L1SceneFile, HoldsTheSamePlayerAsTheGradeHome) {
+    const std::filesystem::path scenes = std::filesystem::path(KITCHEN_SOURCE_DIR) / "scenes";
+    const auto read = [&](const std::filesystem::path& file) {
+        std::ifstream in(scenes / file);
+        return nlohmann::json::parse(in);
+    };
+    const nlohmann::json l1 = read("activities/L1.json"), home = read("menus/HomeTitle.json");
+    const auto player = [](const nlohmann::json& scene) {
+        for (const auto& o : scene.at("objects"))
+            if (o.value("name", "") == "AudioManager") return o;
+        return nlohmann::json();
+    };
+    ASSERT_FALSE(player(l1).is_null());
+    EXPECT_EQ(player(l1), player(home));
+    for (const auto& [clip, value] : home.at("assets").at("audio").items())
+        EXPECT_EQ(l1.at("assets").at("audio").value(clip, nlohmann::json()), value) << clip;
 }
 
 }  // namespace
