@@ -1,5 +1,7 @@
 #include "activities/activities.hpp"
 
+#include "activities/drag_tools.hpp"
+#include "activities/multi_drag_tools.hpp"
 #include "activities/scene_activity.hpp"
 #include "activities/step_components.hpp"
 
@@ -8,6 +10,8 @@ namespace game {
 void registerActivityScripts() {
     eng::registerComponent<SceneActivity>();
     registerStepComponents();
+    registerDragTools();
+    registerMultiDragTools();
 }
 
 }  // namespace game
