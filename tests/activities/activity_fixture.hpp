@@ -13,6 +13,7 @@
 #include "engine/scene_file.hpp"
 #include "engine/ui.hpp"
 #include "support/harness.hpp"
+#include "support/pointer.hpp"
 
 namespace activitytest {
 
@@ -81,6 +82,13 @@ inline eng::SceneObject& draggable(eng::Engine& e, const std::string& name, eng:
     events.drag.addBinding(to, names.drag);
     events.endDrag.addBinding(to, names.end);
     return o;
+}
+
+// Press on an object, drag it to `to` in a few moves, release there.
+inline void dragFromTo(test::Harness& h, const eng::SceneObject& from, glm::vec3 to) {
+    test::pressOn(h, from);
+    test::dragTo(h, to, 3);
+    test::release(h);
 }
 
 inline void addCamera(eng::Engine& e) {

@@ -19,12 +19,7 @@ using eng::SceneObject;
 const glm::vec3 kToolAt{-2.0f, 0.0f, 0.0f};
 const glm::vec3 kTargetAt{2.0f, 0.0f, 0.0f};
 
-// Press on the tool, drag it to `to` in a few moves, release there.
-void dragTool(test::Harness& h, const SceneObject& tool, glm::vec3 to) {
-    test::pressOn(h, tool);
-    test::dragTo(h, to, 3);
-    test::release(h);
-}
+const auto dragTool = activitytest::dragFromTo;
 
 struct Rig {
     Rig() { activitytest::registerScripts(); }

@@ -74,6 +74,7 @@ protected:
         EXPECT_FALSE(at("Canvas/Popups/Popup1").isActiveSelf());
 
         pourAndServe();
+        buildAndCook();
     }
 
     // Press on an object, drag it to a point in a few moves and release there.
@@ -147,6 +148,50 @@ protected:
         EXPECT_FALSE(at("Canvas/Popups/Popup2").isActiveSelf());
     }
 
+    // Step 3: a table from two legs and a top, screwed, then a pot cooked on the stove.
+    void buildAndCook() {
+        const std::string p = "Canvas/Popups/Popup3/";
+        EXPECT_TRUE(test::Near(where("Canvas/Arrow"), where("Canvas/Steps/Step3")));
+        test::click(h, at("Canvas/Steps/Step3"));
+        ASSERT_TRUE(at("Canvas/Popups/Popup3").isActiveSelf());
+        // The slots are named like the parts they take: slot-group.
+
+        dragOnto(p + "Parts/0-1", where(p + "Slots/0-1"));
+        EXPECT_TRUE(at(p + "Parts/0-1").isActiveSelf()) << "the top waits for both legs";
+        EXPECT_FALSE(at(p + "Slots/0-1").isActiveSelf());
+        dragOnto(p + "Parts/0-0", where(p + "Slots/0-0"));
+        dragOnto(p + "Parts/1-0", where(p + "Slots/1-0"));
+        dragOnto(p + "Parts/0-1", where(p + "Slots/0-1"));
+        for (const char* slot : {"Slots/0-0", "Slots/1-0", "Slots/0-1"}) EXPECT_TRUE(at(p + slot).isActiveSelf()) << slot;
+
+        h.seconds(1.0f);  // the screwdriver pops up
+        SceneObject& driver = at(p + "Driver");
+        const glm::vec3 tipOffset = where(p + "Driver/Tip") - driver.position();
+        for (const char* leg : {"Slots/0-0", "Slots/1-0"}) {
+            dragOnto(p + "Driver", where(p + leg) - tipOffset);
+            EXPECT_FALSE(driver.isActiveSelf()) << leg << ": screwing";
+            h.seconds(1.9f);
+            EXPECT_FALSE(driver.isActiveSelf());
+            h.seconds(0.15f);
+        }
+        EXPECT_FALSE(at(p + "Slots/Screw1").isActiveSelf());
+
+        h.seconds(1.0f);  // the pot pops up
+        dragOnto(p + "Cooker/Pot", where(p + "Cooker/Stove/PotOn"));
+        EXPECT_TRUE(at(p + "Cooker/Stove/PotOn").isActiveSelf());
+        EXPECT_TRUE(test::Near(where("Canvas/Arrow"), where(p + "Cooker/StoveBtn")));
+        test::click(h, at(p + "Cooker/StoveBtn"));
+        EXPECT_TRUE(at(p + "Cooker/Stove/Flame").isActiveSelf());
+        h.seconds(2.0f);
+        test::click(h, at(p + "Cooker/StoveBtn"));
+        EXPECT_TRUE(at(p + "Cooker/Stove/Flame").isActiveSelf()) << "the button is deaf while the stove runs";
+        h.seconds(3.1f);
+        EXPECT_TRUE(test::Near(at(p + "Cooker/Bar").localScale(), glm::vec3(1.0f))) << "the bar is full";
+        test::click(h, at(p + "Cooker/StoveBtn"));
+        EXPECT_FALSE(at(p + "Cooker/Stove/Flame").isActiveSelf());
+        EXPECT_FALSE(at("Canvas/Popups/Popup3").isActiveSelf());
+    }
+
     test::Harness h;
 };
 
@@ -157,7 +202,8 @@ TEST_F(L1Scene, AFirstRunPlaysGradeZeroThroughAndOpensTheNextGrade) {
     ASSERT_EQ(h.engine().activeSceneName(), "L1");
     EXPECT_EQ(sprite("Canvas/Background"), "L1Background0");
     EXPECT_EQ(sprite("Canvas/Character"), "Kid0");
-    for (const char* popup : {"Canvas/Popups/Popup0", "Canvas/Popups/Popup1", "Canvas/Popups/Popup2"})
+    for (const char* popup : {"Canvas/Popups/Popup0", "Canvas/Popups/Popup1", "Canvas/Popups/Popup2",
+                              "Canvas/Popups/Popup3"})
         EXPECT_FALSE(at(popup).isActiveSelf()) << popup << ": no pop-up before its tap";
 
     playThroughTheSteps();

@@ -10,13 +10,8 @@
 namespace {
 
 using activitytest::Calls;
+using activitytest::dragFromTo;
 using eng::SceneObject;
-
-void dragFromTo(test::Harness& h, const SceneObject& from, glm::vec3 to) {
-    test::pressOn(h, from);
-    test::dragTo(h, to, 3);
-    test::release(h);
-}
 
 float alpha(const SceneObject& o) { return o.get<eng::UiGroup>()->alpha; }
 
