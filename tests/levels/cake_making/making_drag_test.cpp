@@ -147,8 +147,8 @@ TEST(MakingDrag, TheWhiskStaysInItsRectangleAndKeepsItsOrder) {
 TEST(MakingDrag, ContactRowsCallTheLevelOnTheFirstTouchAndStirringOnLaterSteps) {
     test::Harness h;
     h.object("level").add<game::MixingManager>();
-    // The level's steps are empty for now: what is checked here is which rows fire, through
-    // the tags they set and the absence of errors; the level's own tests see its steps.
+    // A bare level: what is checked here is the decoration's tags and the absence of errors;
+    // the level's own tests (in its scene) see the steps the rows call.
     SceneObject& deco = h.object("decoPrefabe");
     deco.tag = "deco";
     deco.add<eng::ColliderBox>();
