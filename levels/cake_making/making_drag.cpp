@@ -55,10 +55,13 @@ void MakingDrag::OnPointerPress() {
         if (eng::SoundSource* s = bank->Dragsound.get()) s->play();
     if (!isMixingTool()) {
         lifted_.clear();
-        if (auto* own = self.get<eng::SpriteView>()) lifted_.emplace_back(own);
-        for (eng::SceneObject* ch : self.children())
-            if (auto* sprite = ch->get<eng::SpriteView>()) lifted_.emplace_back(sprite);
-        for (auto& s : lifted_) s->drawOrder += kLift;
+        auto lift = [&](eng::SpriteView* sprite) {
+            if (!sprite) return;
+            sprite->drawOrder += kLift;
+            lifted_.push_back({sprite, sprite->drawOrder});
+        };
+        lift(self.get<eng::SpriteView>());
+        for (eng::SceneObject* ch : self.children()) lift(ch->get<eng::SpriteView>());
     }
 }
 
@@ -90,8 +93,9 @@ void MakingDrag::clampWhisk(float xMin, float xMax, float yMin, float yMax) {
 void MakingDrag::OnPointerRelease() {
     eng::SceneObject& self = object();
     if (!isMixingTool()) {
-        for (auto& s : lifted_)
-            if (eng::SpriteView* sprite = s.get()) sprite->drawOrder -= kLift;
+        // A sprite whose order a level set while it was held (the batter bowl's pour) keeps it.
+        for (auto& [ref, raised] : lifted_)
+            if (eng::SpriteView* sprite = ref.get(); sprite && sprite->drawOrder == raised) sprite->drawOrder -= kLift;
         lifted_.clear();
     }
     if (!isStop) isDone = true;

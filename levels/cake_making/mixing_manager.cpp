@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "core/motion.hpp"
 #include "core/sound_manager23.hpp"
+#include "engine/services.hpp"
 #include "engine/engine.hpp"
 #include "engine/error.hpp"
 #include "engine/input.hpp"
@@ -354,17 +356,420 @@ void MixingManager::Next1() {
     for (int i = 0; i <= 6; ++i) part("Next1", [&] { slot(i).tag = "Player"; });
 }
 
-// ---- Later steps -------------------------------------------------------------------------
+// ---- Pan, pouring and baking ---------------------------------------------------------------
 
-void MixingManager::BowlPour(SceneObject*, SceneObject*) {}
-void MixingManager::sugarTouch(SceneObject*, SceneObject*) {}
-void MixingManager::glassTouch(SceneObject*, SceneObject*) {}
-void MixingManager::fruitTouch(SceneObject*, SceneObject*) {}
-void MixingManager::topingTouch(SceneObject*, SceneObject*) {}
-void MixingManager::topingTouch2(SceneObject*, SceneObject*) {}
-void MixingManager::Mixing2(SceneObject*, SceneObject*) {}
-void MixingManager::stoveDone() {}
-void MixingManager::Eat() {}
+SceneObject& MixingManager::pressedButton() const {
+    SceneObject* selected = engine().ui().selected();
+    if (!selected) throw eng::ScriptError("no UI object is selected");
+    return *selected;
+}
+
+std::optional<int> MixingManager::buttonNumber(const SceneObject& button, const char* step) const {
+    const std::optional<int> n = eng::tryParseInt(button.name);
+    if (!n) eng::log(std::string("MixingManager in ") + step + ": button \"" + button.name + "\" is not a number");
+    return n;
+}
+
+void MixingManager::Selectpan() {
+    SceneObject& b = pressedButton();
+    const std::optional<int> n = buttonNumber(b, "Selectpan");
+    play(&SoundManager23::CompletionSound2);
+    if (n) shapeNumber = *n;
+    showAll(others, false);
+    if (b.name == "0" || b.name == "1" || b.name == "2")
+        part("Selectpan", [&] { eng::at(tools, 8) = eng::at(tools, 10 + *n); });
+    part("Selectpan", [&] {
+        show(Bowl.get(), false);
+        SceneObject& bowl = slot(7);
+        SceneObject& pan = slot(8);
+        bowl.setActive(true);
+        pan.setActive(true);
+        show(lastChild(bowl), true);
+        moveLinear(bowl, {3.75f, -1.0f, 0.0f}, 1.0f, true);
+        moveLinear(pan, {-2.73f, -1.2f, 0.0f}, 1.0f, true);
+    });
+    part("Selectpan", [&] { moveLinear(need(PanSelection, "PanSelection"), {0.0f, -1200.0f, 0.0f}, 0.5f, true); });
+    if (n)
+        part("Selectpan", [&] {
+            CurrentCake = &need(DecoCake, "DecoCake").child(shapeNumber);
+            CurrentCake->setActive(true);
+            CurrentCake->child(1).setActive(true);
+        });
+}
+
+void MixingManager::BowlPour(SceneObject* item, SceneObject* target) {
+    SceneObject& it = need(item, "drag item");
+    SceneObject& to = need(target, "drop target");
+    it.tag = "Player";
+    to.setActive(false);
+    setBox(it, false);
+    setBox(to, false);
+    if (auto* drag = it.get<MakingDrag>()) drag->isStop = true;
+    // The bowl is being held: the release that follows leaves this order alone (MakingDrag
+    // lowers only what it raised), so the batter stays drawn over the pan.
+    part("BowlPour", [&] {
+        auto* sprite = it.child(0).get<eng::SpriteView>();
+        if (!sprite) throw eng::ScriptError("the batter bowl's first child has no SpriteView");
+        sprite->drawOrder = 1000;
+    });
+    StartRoutine(&MixingManager::pourWait);
+}
+
+eng::TimedRoutine MixingManager::pourWait() {
+    slot(7).setActive(true);
+    playClip("BowlpourAnim");
+    co_await eng::Wait(2.0f);
+    slot(8).child(0).setActive(true);
+    co_await eng::Wait(2.0f);
+    SceneObject& oven = slot(9);
+    oven.setActive(true);
+    moveLinear(oven, {2.66f, -1.0f, 0.0f}, 1.0f, true);
+    co_await eng::Wait(1.0f);
+    moveLinear(slot(8), {2.67f, -0.7f, 0.0f}, 1.0f, true);
+    tweens().scaleTo(slot(8), {.scale = glm::vec3(0.53f), .time = 0.5f});
+    co_await eng::Wait(1.5f);
+    for (int i = 0; i < 3; ++i) oven.child(i).setActive(true);
+    play(&SoundManager23::OvenSound);
+    co_await eng::Wait(10.0f);
+    for (int i = 0; i < 3; ++i) oven.child(i).setActive(false);
+    play(&SoundManager23::DoorSound);
+    stop(&SoundManager23::OvenSound);
+    moveLinear(slot(8), {-2.74f, -1.0f, 0.0f}, 1.0f, true);
+    tweens().scaleTo(slot(8), {.scale = glm::vec3(1.0f), .time = 0.5f});
+    co_await eng::Wait(2.0f);
+    SceneObject& fruits = need(FruitSelection, "FruitSelection");
+    fruits.setActive(true);
+    moveLinear(fruits, {0.0f, 0.0f, 0.0f}, 1.0f, true);
+    co_await eng::Wait(2.0f);
+    moveLinear(slot(8), {-2.74f, -2500.0f, 0.0f}, 5.0f, true);
+}
+
+// ---- Fruit and the stove sauce ----------------------------------------------------------------
+
+void MixingManager::selectFruit() {
+    SceneObject& b = pressedButton();
+    const std::optional<int> n = buttonNumber(b, "selectFruit");
+    play(&SoundManager23::CompletionSound2);
+    if (n) FruitNumber = *n;
+    isStove = true;
+    part("selectFruit", [&] {
+        for (int i : {13, 15}) {
+            slot(i).setActive(true);
+            show(slot(i).parent(), true);
+        }
+        slot(14).setActive(true);
+        show(lastChild(slot(13)), true);
+    });
+    part("selectFruit", [&] {
+        SceneObject& stove = slot(21);
+        stove.setActive(true);
+        slot(9).setActive(false);
+        moveLinear(stove, {3.28f, -1.82f, 0.0f}, 0.5f, true);
+    });
+    showAll(others, false);
+    show(Bowl.get(), false);
+    part("selectFruit", [&] { moveLinear(need(FruitSelection, "FruitSelection"), {0.0f, -1200.0f, 0.0f}, 0.5f, true); });
+    auto setSprite = [&](SceneObject& o, const std::vector<const eng::Sprite*>& sprites) {
+        part("selectFruit", [&] {
+            auto* view = o.get<eng::SpriteView>();
+            if (!view) throw eng::ScriptError("\"" + o.name + "\" has no SpriteView");
+            view->sprite = eng::at(sprites, FruitNumber);
+        });
+    };
+    if (!n) return;
+    part("selectFruit", [&] { setSprite(slot(15).child(0), PlateFruits); });
+    part("selectFruit", [&] { setSprite(need(eng::at(Shadows, 9), "shadow 9"), PlateFruits); });
+    part("selectFruit", [&] { setSprite(slot(22).child(0), spoonPngs); });
+}
+
+void MixingManager::sugarTouch(SceneObject* item, SceneObject* target) {
+    play(&SoundManager23::stoveSound);
+    dropStep(item, target, 7.0f, &MixingManager::AnimWait10);
+}
+void MixingManager::glassTouch(SceneObject* item, SceneObject* target) {
+    play(&SoundManager23::stoveSound);
+    dropStep(item, target, 7.0f, &MixingManager::AnimWait11);
+}
+void MixingManager::fruitTouch(SceneObject* item, SceneObject* target) {
+    play(&SoundManager23::stoveSound);
+    dropStep(item, target, 3.0f, &MixingManager::AnimWait12);
+}
+void MixingManager::topingTouch(SceneObject* item, SceneObject* target) {
+    dropStep(item, target, 7.0f, &MixingManager::AnimWait13);
+}
+
+eng::TimedRoutine MixingManager::AnimWait10() { return stepAnimation({.clip = "sugarAnim", .wait = 7.0f}); }
+eng::TimedRoutine MixingManager::AnimWait11() {
+    return stepAnimation({.sound = &SoundManager23::LiquadSound, .clip = "glassAnim", .wait = 7.0f, .stopAfter = true});
+}
+
+eng::TimedRoutine MixingManager::AnimWait12() {
+    co_await eng::Wait(0.5f);
+    playClip("FruitAnim");
+    co_await eng::Wait(2.0f);
+    part("AnimWait12", [&] { slot(30).child(FruitNumber).setActive(true); });
+    // Fruits 0 to 4 have their sauce stages in slots 17 to 21; any other keeps the holder.
+    if (FruitNumber >= 0 && FruitNumber <= 4) part("AnimWait12", [&] { MixingLayers = &slot(17 + FruitNumber); });
+    co_await eng::Wait(2.0f);
+    moveLinear(need(slot(15).parent(), "fruit plate holder"), {0.0f, -200.0f, 0.0f}, 0.3f, false);
+}
+
+void MixingManager::Mixing2(SceneObject*, SceneObject*) { stirTick(true); }
+
+void MixingManager::stoveDone() {
+    part("Mixing2", [&] {
+        SceneObject& stove = slot(21);
+        if (auto* sprite = stove.get<eng::SpriteView>()) sprite->setEnabled(false);
+        moveLinear(stove, {-2.73f, -2.15f, 0.0f}, 0.5f, true);
+        SceneObject& cakes = need(DecoCake, "DecoCake");
+        cakes.setActive(true);
+        moveLinear(cakes, {2.51f, -1.68f, 0.0f}, 0.5f, true);
+        stove.setActive(true);
+    });
+    part("Mixing2", [&] {
+        for (int i : {13, 15}) {
+            slot(i).setActive(false);
+            show(slot(i).parent(), false);
+        }
+        slot(14).setActive(false);
+    });
+    part("Mixing2", [&] {
+        SceneObject& spoon = slot(22);
+        spoon.setActive(true);
+        slot(16).setActive(false);
+        setBox(slot(21), false);
+        spoon.child(2).setActive(true);
+    });
+    stop(&SoundManager23::stoveSound);
+}
+
+eng::TimedRoutine MixingManager::AnimWait13() {
+    co_await eng::Wait(0.5f);
+    part("AnimWait13", [&] { playClip("TopingAnim"); });
+    // A cake or topping layer that is missing only loses its growth: the decoration still comes.
+    eng::Ref<SceneObject> topping;
+    part("AnimWait13", [&] {
+        SceneObject& cakes = need(DecoCake, "DecoCake");
+        cakes.setActive(true);
+        SceneObject& cake = cakes.child(shapeNumber);
+        cake.setActive(true);
+        topping = &cake.child(0).child(0);
+    });
+    auto grow = [&](bool on) {
+        if (SceneObject* layer = topping.get())
+            if (auto* pulse = layer->get<ScaleHelper2>()) pulse->setEnabled(on);
+    };
+    grow(true);
+    if (topping) part("AnimWait13", [&] { topping->child(FruitNumber).setActive(true); });
+    co_await eng::Wait(1.0f);
+    grow(false);
+    co_await eng::Wait(3.0f);
+    grow(true);
+    co_await eng::Wait(5.0f);
+    StartRoutine(&MixingManager::startDeco);
+}
+
+// ---- Decoration ----------------------------------------------------------------------------------
+
+eng::TimedRoutine MixingManager::startDeco() {
+    co_await eng::Wait(1.0f);
+    part("startDeco", [&] { moveLinear(slot(21), {-100.0f, 0.0f, 0.0f}, 0.3f, false); });
+    part("startDeco", [&] { slot(22).setActive(false); });
+    show(Bowl.get(), false);
+    showAll(others, false);
+    SceneObject& cakes = need(DecoCake, "DecoCake");
+    cakes.setActive(true);
+    moveLinear(cakes, {0.0f, -1.0f, 0.0f}, 1.0f, true);
+    show(GridButtons.get(), true);
+    // Panel 0 opens at gridPos; its move there replaces its move out of view.
+    for (std::size_t i = 0; i < decGrids.size(); ++i) {
+        SceneObject* panel = decGrids[i].get();
+        if (!panel) continue;
+        panel->setActive(true);
+        moveLinear(*panel, i == 0 ? need(gridPos, "gridPos").position() : glm::vec3(0.0f, -50.0f, 0.0f), 0.4f, false);
+    }
+    part("startDeco", [&] { slot(29).setActive(true); });
+    part("startDeco", [&] {
+        CurrentCake = &cakes.child(shapeNumber);
+        CurrentCake->setActive(true);
+    });
+}
+
+void MixingManager::ShowDeco() {
+    SceneObject& b = pressedButton();
+    const std::optional<int> k = buttonNumber(b, "ShowDeco");
+    for (std::size_t i = 0; i < decGrids.size(); ++i)
+        if (SceneObject* panel = decGrids[i].get())
+            moveLinear(*panel, k && *k == static_cast<int>(i) ? need(gridPos, "gridPos").position()
+                                                              : glm::vec3(0.0f, -20.0f, 0.0f),
+                       0.4f, false);
+    tweens().punchScale(b, {.amount = glm::vec3(1.0f), .time = 0.5f});
+    for (const auto& tab : DecButtons)
+        if (tab) tab->setLocalScale(glm::vec3(1.0f));
+    if (k) part("ShowDeco", [&] { need(eng::at(DecButtons, *k), "tab button").setLocalScale(glm::vec3(1.2f)); });
+    play(&SoundManager23::TouchSound);
+}
+
+SceneObject& MixingManager::copyAtPointer(SceneObject& original, SceneObject& parent) {
+    const glm::vec3 pointer = engine().input().pointerWorld();
+    SceneObject& copy = eng::instantiate(original, {pointer.x, pointer.y, object().position().z}, &parent);
+    copy.setActive(true);
+    copy.setLocalScale(glm::vec3(1.0f));
+    return copy;
+}
+
+void MixingManager::SelectDeco() {
+    SceneObject& b = pressedButton();
+    SceneObject& templ = need(DecoPrefabe, "DecoPrefabe");
+    // A button without designs gives the template's last sprite.
+    part("SelectDeco", [&] {
+        if (b.childCount() == 0) throw eng::ScriptError("design button \"" + b.name + "\" has no design");
+        SceneObject& design = b.name == "Marvo" ? b.child(eng::random::range(0, b.childCount())) : b.child(0);
+        auto* image = design.get<eng::UiImage>();
+        auto* sprite = templ.get<eng::SpriteView>();
+        if (!image || !sprite) throw eng::ScriptError("the design or its template has no image");
+        sprite->sprite = image->sprite;
+    });
+    currentButton = &b;
+    if (b.childCount() > 0)
+        if (auto* image = b.child(0).get<eng::UiImage>()) image->setEnabled(false);
+    isDeco = true;
+    isPick = true;
+    SceneObject& d = copyAtPointer(templ, need(CurrentCake, "CurrentCake").child(1));
+    d.name = "decoPrefabe";
+    const glm::vec3 pointer = engine().input().pointerWorld();
+    d.setLocalPosition({pointer.x, pointer.y, 0.0f});
+    part("SelectDeco", [&] {
+        auto* body = d.get<eng::Body>();
+        if (!body) throw eng::ScriptError("the design has no Body");
+        body->gravity = 0.0f;
+    });
+    currentDeco = &d;
+    play(&SoundManager23::TouchSound);
+}
+
+// Only a design that is held is kept or dropped: with none held (a stray release, or a
+// design already let go) the last design and the editor's `currentDeco2` stay as they are.
+void MixingManager::DecoUp() {
+    if (!isPick || !currentDeco) {
+        isPick = false;
+        return;
+    }
+    if (SceneObject* button = currentButton.get(); button && button->childCount() > 0)
+        if (auto* image = button->child(0).get<eng::UiImage>()) image->setEnabled(true);
+    isPick = false;
+    SceneObject& d = *currentDeco;
+    auto* body = d.get<eng::Body>();
+    if (!body) eng::log("MixingManager in DecoUp: the design has no Body");
+    if (d.tag == "slice") {
+        if (body) body->gravity = 0.0f;
+        if (auto* sprite = d.get<eng::SpriteView>()) sprite->maskMode = eng::MaskMode::InsideMask;
+        currentDeco = currentDeco2;
+    } else {
+        if (body) body->gravity = 1.0f;
+        eng::destroy(d, 5.0f);
+        currentDeco = nullptr;
+    }
+}
+
+void MixingManager::ApplyDeco() { copyAtPointer(need(DecoPrefabe, "DecoPrefabe"), need(CurrentCake, "CurrentCake").child(1)); }
+
+void MixingManager::setEnd() {
+    for (const auto* chef : {&chef1, &chef2})
+        if (SceneObject* o = chef->get())
+            if (auto* animator = o->get<eng::StateAnimator>()) animator->setFlag("isEnd", true);
+}
+
+// Taken once: a second press would restart the fireworks and reset the finishing count.
+void MixingManager::DecoDonee() {
+    if (decorationDone_) return;
+    decorationDone_ = true;
+    setEnd();
+    isDeco = false;
+    isPick = false;
+    play(&SoundManager23::CompletionSound);
+    play(&SoundManager23::FireWork);
+    showAll(decGrids, false);
+    show(GridButtons.get(), false);
+    StartRoutine(&MixingManager::DecoWait);
+}
+
+eng::TimedRoutine MixingManager::DecoWait() {
+    if (eng::ParticleEmitter* effect = FullScrreenEffect.get()) {
+        effect->object().setActive(true);
+        effect->play();
+    }
+    play(&SoundManager23::FireWork);
+    co_await eng::Wait(2.0f);
+    stop(&SoundManager23::FireWork);
+    co_await eng::Wait(2.0f);
+    part("DecoWait", [&] {
+        for (int i = 23; i <= 27; ++i) slot(i).setActive(true);
+        moveLinear(slot(23), {0.0f, -100.0f, 0.0f}, 1.0f, false);
+        moveLinear(slot(24), need(gridPos, "gridPos").position() + glm::vec3(0.0f, 0.6f, 0.0f), 1.0f, false);
+        moveLinear(slot(25), {4.31f, -1.85f, 0.0f}, 1.0f, false);
+        moveLinear(slot(26), {-4.9f, -2.33f, 0.0f}, 1.0f, false);
+    });
+    counter = 0;
+    isEating = true;
+    part("DecoWait", [&] {
+        SceneObject& cake = need(CurrentCake, "CurrentCake");
+        auto outside = [](SceneObject& o) {
+            if (auto* sprite = o.get<eng::SpriteView>()) sprite->maskMode = eng::MaskMode::OutsideMask;
+        };
+        outside(cake.child(0));
+        for (SceneObject* ch : cake.child(0).child(0).children()) outside(*ch);
+        for (SceneObject* ch : cake.child(1).children()) outside(*ch);
+        if (auto* mask = cake.child(1).get<eng::MaskView>()) mask->setEnabled(false);
+        if (auto* outline = cake.child(0).get<eng::ColliderPolygon>()) outline->setEnabled(false);
+    });
+    isDeco = false;
+    isPick = false;
+    part("DecoWait", [&] {
+        SceneObject& cakes = need(DecoCake, "DecoCake");
+        cakes.child(3).setActive(true);
+        slot(32).setActive(true);
+        slot(33).setActive(true);
+        cakes.child(4).setActive(true);
+    });
+    setEnd();
+    co_await eng::Wait(2.0f);
+    if (eng::ParticleEmitter* effect = FullScrreenEffect.get()) effect->object().setActive(false);
+    setEnd();
+}
+
+// ---- Eating and the end --------------------------------------------------------------------------
+
+void MixingManager::Eat() {
+    play(&SoundManager23::EatingSound);
+    part("Eat", [&] { copyAtPointer(need(MaskPrefabe, "MaskPrefabe"), need(CurrentCake, "CurrentCake")); });
+    engine().services().vibrate();
+    part("Eat", [&] { tweens().punchRotation(need(DecoCake, "DecoCake"), {.amount = glm::vec3(1.0f), .time = 0.5f}); });
+}
+
+void MixingManager::topingTouch2(SceneObject* item, SceneObject* target) {
+    part("topingTouch2", [&] {
+        auto* circle = need(item, "finishing piece").get<eng::ColliderCircle>();
+        if (!circle) throw eng::ScriptError("\"" + item->name + "\" has no ColliderCircle");
+        circle->setEnabled(false);
+    });
+    show(target, false);
+    counter += 1;
+    // Every contact from the 18th on starts the end again; the first load ends them all.
+    if (counter >= 18) {
+        if (eng::ParticleEmitter* effect = FullScrreenEffect.get()) {
+            effect->object().setActive(true);
+            effect->play();
+        }
+        StartRoutine(&MixingManager::EndWait);
+    }
+}
+
+eng::TimedRoutine MixingManager::EndWait() {
+    play(&SoundManager23::CompletionSound);
+    co_await eng::Wait(6.0f);
+    eng::loadScene("levelSelection");
+}
 
 // ---- Registration ------------------------------------------------------------------------------
 
@@ -401,6 +806,13 @@ void MixingManager::describe(eng::Describe<MixingManager>& d) {
         .field("CurrentCake", &MixingManager::CurrentCake)
         .method("LoadScene", &MixingManager::LoadScene)
         .method("Next1", &MixingManager::Next1)
+        .method("Selectpan", &MixingManager::Selectpan)
+        .method("selectFruit", &MixingManager::selectFruit)
+        .method("ShowDeco", &MixingManager::ShowDeco)
+        .method("SelectDeco", &MixingManager::SelectDeco)
+        .method("DecoUp", &MixingManager::DecoUp)
+        .method("ApplyDeco", &MixingManager::ApplyDeco)
+        .method("DecoDonee", &MixingManager::DecoDonee)
         .routine("ToolOn", &MixingManager::ToolOn)
         .routine("AnimWait", &MixingManager::AnimWait)
         .routine("AnimWait2", &MixingManager::AnimWait2)
@@ -408,7 +820,15 @@ void MixingManager::describe(eng::Describe<MixingManager>& d) {
         .routine("AnimWait4", &MixingManager::AnimWait4)
         .routine("AnimWait5", &MixingManager::AnimWait5)
         .routine("AnimWait6", &MixingManager::AnimWait6)
-        .routine("PanShapePopUp", &MixingManager::PanShapePopUp);
+        .routine("PanShapePopUp", &MixingManager::PanShapePopUp)
+        .routine("pourWait", &MixingManager::pourWait)
+        .routine("AnimWait10", &MixingManager::AnimWait10)
+        .routine("AnimWait11", &MixingManager::AnimWait11)
+        .routine("AnimWait12", &MixingManager::AnimWait12)
+        .routine("AnimWait13", &MixingManager::AnimWait13)
+        .routine("startDeco", &MixingManager::startDeco)
+        .routine("DecoWait", &MixingManager::DecoWait)
+        .routine("EndWait", &MixingManager::EndWait);
 }
 
 void registerMixingManagerScripts() { eng::registerComponent<MixingManager>(); }

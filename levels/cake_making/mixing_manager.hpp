@@ -3,6 +3,7 @@
 // eating and the end. Every step starts from a drop or rub of a drag item (MakingDrag), a
 // scene button or the end of a routine; fixed lock times and waits pace the chain.
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,8 +127,15 @@ public:
     // One bite, on a press while eating.
     void Eat();
 
-    // Scene buttons.
+    // Scene buttons; the pan, fruit, tab and design buttons are read from the UI's selection.
     void Next1();
+    void Selectpan();
+    void selectFruit();
+    void ShowDeco();
+    void SelectDeco();
+    void DecoUp();
+    void ApplyDeco();
+    void DecoDonee();
 
     // The lock of a drop step: every drag item of `tools2` is off for `time` seconds.
     eng::TimedRoutine ToolOn(float time);
@@ -138,6 +146,14 @@ public:
     eng::TimedRoutine AnimWait5();
     eng::TimedRoutine AnimWait6();
     eng::TimedRoutine PanShapePopUp();
+    eng::TimedRoutine pourWait();
+    eng::TimedRoutine AnimWait10();
+    eng::TimedRoutine AnimWait11();
+    eng::TimedRoutine AnimWait12();
+    eng::TimedRoutine AnimWait13();
+    eng::TimedRoutine startDeco();
+    eng::TimedRoutine DecoWait();
+    eng::TimedRoutine EndWait();
 
     static void describe(eng::Describe<MixingManager>& d);
 
@@ -169,6 +185,13 @@ private:
     eng::SceneObject& slot(int index) const;
     eng::SceneObject* firstUnused() const;
     void playClip(const std::string& clipName);
+    // The pressed button and its name read as a number (none when it is not one, logged).
+    eng::SceneObject& pressedButton() const;
+    std::optional<int> buttonNumber(const eng::SceneObject& button, const char* step) const;
+    eng::SceneObject& copyAtPointer(eng::SceneObject& original, eng::SceneObject& parent);
+    void setEnd();
+
+    bool decorationDone_ = false;  // the done button is taken once
 
 };
 
