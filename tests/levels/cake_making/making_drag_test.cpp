@@ -83,6 +83,17 @@ TEST(MakingDrag, StatesUnderPressDragAndRelease) {
     }
 }
 
+TEST(MakingDrag, TheReleaseLowersOnlyTheOrdersThePressRaised) {
+    test::Harness h;
+    Item item = makeItem(h, "6", {0, 0, 0});
+    item.drag->isStop = true;
+    test::pressOn(h, *item.object);
+    item.object->child(0).get<eng::SpriteView>()->drawOrder = 1000;  // a level's pour, while held
+    test::release(h);
+    EXPECT_EQ(item.object->get<eng::SpriteView>()->drawOrder, 3);
+    EXPECT_EQ(item.object->child(0).get<eng::SpriteView>()->drawOrder, 1000);
+}
+
 TEST(MakingDrag, ReturnsInAStraightLineAtTwentyUnitsASecondAndStopsExactlyHome) {
     test::Harness h;
     Item item = makeItem(h, "cup", {0, 0, 0});
