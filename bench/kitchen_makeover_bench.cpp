@@ -11,10 +11,20 @@
 #include "engine/scene_file.hpp"
 #include "levels/kitchen_makeover/kitchen_makeover.hpp"
 #include "levels/kitchen_makeover/level1_manager.hpp"
+#include "levels/kitchen_makeover/plate_drage.hpp"
+#include "levels/kitchen_makeover/plate_manager.hpp"
 
 namespace {
 
-void BM_KitchenRepairStirFrame(benchmark::State& state) {
+eng::EngineConfig onePhysicsStepPerFrame() {
+    eng::EngineConfig config;
+    config.frameDelta = eng::Engine::kFixedStep;
+    return config;
+}
+
+// Loads the shipped scene and runs its first frames; false (the benchmark skipped) when it
+// does not load.
+bool openShipped(eng::Engine& engine, const char* scene, benchmark::State& state) {
     static const bool registered = [] {
         eng::registerEngineComponents();
         game::registerCoreScripts();
@@ -22,16 +32,19 @@ void BM_KitchenRepairStirFrame(benchmark::State& state) {
         return true;
     }();
     (void)registered;
-    eng::EngineConfig config;
-    config.frameDelta = eng::Engine::kFixedStep;  // one physics step per frame
-    eng::Engine engine(config);
     engine.setLogSink({});
     eng::useSceneFiles(engine, std::filesystem::path(KITCHEN_SOURCE_DIR) / "scenes");
-    if (!engine.loadSceneNow("KitchenRepair")) {
+    if (!engine.loadSceneNow(scene)) {
         state.SkipWithError("scene did not load");
-        return;
+        return false;
     }
     engine.frames(2);
+    return true;
+}
+
+void BM_KitchenRepairStirFrame(benchmark::State& state) {
+    eng::Engine engine(onePhysicsStepPerFrame());
+    if (!openShipped(engine, "KitchenRepair", state)) return;
     // The pop-up open and the mixing tool in the bowl. With no bar speed the mix never
     // completes, so every measured frame is a frame of stirring.
     game::Level1Manager* level = game::Level1Manager::Instance();
@@ -53,6 +66,34 @@ void BM_KitchenRepairStirFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_KitchenRepairStirFrame);
+
+// One frame of the plate-washing scene while the sponge scrubs the foam: the physics step with
+// its lasting contact, the bar and the foam's alpha.
+void BM_PlateWashingScrubFrame(benchmark::State& state) {
+    eng::Engine engine(onePhysicsStepPerFrame());
+    if (!openShipped(engine, "PlateWashing", state)) return;
+    game::PlateManager::Instance()->sink();
+    engine.runSeconds(3.5f);
+    eng::SceneObject& soap = *engine.find("Soap");
+    eng::SceneObject& sponge = *engine.find("yellosponge");
+    sponge.setPosition(soap.position());
+    engine.frames(2);
+    auto* spongeBox = sponge.get<eng::ColliderBox>();
+    for (auto _ : state) {
+        engine.frame();
+        // A clean plate ends the scrubbing: the next frames scrub the foam afresh.
+        if (!spongeBox->enabled()) {
+            state.PauseTiming();
+            soap.get<eng::ColliderBox>()->setEnabled(true);
+            spongeBox->setEnabled(true);
+            sponge.get<game::PlateDrage>()->isDone = false;
+            sponge.setPosition(soap.position());
+            state.ResumeTiming();
+        }
+        if (engine.logLines().size() > 1000) engine.clearLog();
+    }
+}
+BENCHMARK(BM_PlateWashingScrubFrame);
 
 }  // namespace
 #endif

@@ -23,15 +23,7 @@ constexpr glm::vec3 kBowlHintAt{1.75f, -0.4f, 0.0f};
 constexpr glm::vec3 kBowlHintTo{0.5f, -1.3f, 0.0f};
 constexpr float kBowlHintLegSeconds = 3.0f;
 
-// Calls `fn` on the scene's level of type L, when the scene holds one. A level's mistake
-// (a card whose name is no index, say) is logged on its own, so the rest of the press or
-// contact still runs. Items of the plate-washing level share this script without the
-// kitchen repair level, and the other way round.
-template <class L, class F>
-void withLevel(const eng::Component& who, const char* call, F&& fn) {
-    if (L* level = L::Instance()) who.engine().guard(&who, call, [&] { fn(*level); });
-}
-
+using makeover::withLevel;
 using makeover::switchCollider;
 using makeover::switchPulse;
 

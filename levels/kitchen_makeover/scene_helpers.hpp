@@ -5,12 +5,21 @@
 
 #include "core/hand.hpp"
 #include "core/motion.hpp"
+#include "engine/engine.hpp"
 #include "engine/error.hpp"
 #include "engine/media.hpp"
 #include "engine/object.hpp"
 #include "engine/physics.hpp"
 
 namespace game::makeover {
+
+// Calls `fn` on the scene's level of type L, when the scene holds one. A level's mistake (a
+// card whose name is no index, say) is logged on its own, so the rest of the press or contact
+// still runs; items of one level's scene may carry the drag item of the other.
+template <class L, class F>
+void withLevel(const eng::Component& who, const char* call, F&& fn) {
+    if (L* level = L::Instance()) who.engine().guard(&who, call, [&] { fn(*level); });
+}
 
 // An item's trigger box on or off, where it has one.
 inline void switchCollider(eng::SceneObject& o, bool on) {

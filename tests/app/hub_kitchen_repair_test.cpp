@@ -1,4 +1,4 @@
-// The way from the hub to the kitchen repair level, tapped as the player does.
+// The way from the hub to the kitchen repair and plate-washing levels, tapped as the player does.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,6 +37,15 @@ TEST_F(HubToKitchenRepair, TheHubsButtonOpensTheLevelAndItsHomeButtonLeadsBack) 
 
     test::click(h, *eng::findByPath(h.engine(), "Canvas/Menu/Home"));
     EXPECT_EQ(h.engine().activeSceneName(), "Selection");
+}
+
+TEST_F(HubToKitchenRepair, TheHubsPlatesButtonOpensThePlateWashingLevel) {
+    ASSERT_TRUE(h.engine().loadSceneNow("Home")) << h.log().back();
+    h.seconds(1.0f);
+    test::click(h, *eng::findByPath(h.engine(), "Canvas/Families/PlateWashing"));
+    h.seconds(2.0f);
+    ASSERT_EQ(h.engine().activeSceneName(), "PlateWashing");
+    EXPECT_NE(eng::findByPath(h.engine(), "spong"), nullptr) << "the sponge is there to press";
 }
 
 }  // namespace

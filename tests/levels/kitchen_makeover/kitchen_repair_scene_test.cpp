@@ -3,62 +3,20 @@
 // pointer.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <stdexcept>
-
-#include "core/core.hpp"
 #include "core/motion.hpp"
-#include "engine/engine.hpp"
-#include "engine/media.hpp"
-#include "engine/physics.hpp"
-#include "engine/scene_file.hpp"
 #include "engine/tween.hpp"
-#include "engine/ui.hpp"
-#include "levels/kitchen_makeover/items_drag.hpp"
-#include "levels/kitchen_makeover/kitchen_makeover.hpp"
 #include "levels/kitchen_makeover/level1_manager.hpp"
-#include "support/harness.hpp"
+#include "shipped_scene.hpp"
 #include "support/near.hpp"
-#include "support/pointer.hpp"
 
 namespace {
 
 using eng::SceneObject;
 
-class KitchenRepairScene : public ::testing::Test {
+class KitchenRepairScene : public test::ShippedScene {
 protected:
-    static void SetUpTestSuite() {
-        eng::registerEngineComponents();
-        game::registerCoreScripts();
-        game::registerKitchenMakeoverScripts();
-    }
+    void SetUp() override { open("KitchenRepair", {"Level2", "Selection"}); }
 
-    void SetUp() override {
-        eng::useSceneFiles(h.engine(), std::filesystem::path(KITCHEN_SOURCE_DIR) / "scenes");
-        // Where the level's buttons lead, as empty stand-ins.
-        for (const char* next : {"Level2", "Selection"}) h.engine().registerScene(next, [](eng::Engine&) {});
-        ASSERT_TRUE(h.engine().loadSceneNow("KitchenRepair")) << h.log().back();
-        h.frames(1);
-    }
-
-    // The object at a scene path, shown or hidden; null when there is none (any more).
-    SceneObject* lookUp(const std::string& path) {
-        const auto slash = path.find('/');
-        const std::string rootName = path.substr(0, slash);
-        for (const auto& o : h.engine().objects()) {
-            if (o->parent() || o->name != rootName || o->isDestroying()) continue;
-            SceneObject* found = slash == std::string::npos ? o.get() : o->findChild(path.substr(slash + 1));
-            return found && !found->isDestroying() ? found : nullptr;
-        }
-        return nullptr;
-    }
-    SceneObject& at(const std::string& path) {
-        SceneObject* o = lookUp(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
-    SceneObject* visibleHand() { return h.engine().find("HelpingHand")->findChild("Hand"); }
-    int played(const char* object) { return h.engine().media().count(object, "play"); }
     int drawOrder(const std::string& path) { return at(path).get<eng::SpriteView>()->drawOrder; }
     bool switchUsable() { return at("Canvas/SwitchButton").get<eng::Button>()->isInteractable(); }
 
@@ -72,21 +30,6 @@ protected:
         test::release(h);
     }
 
-    // With the item held: drags it onto the point and keeps it there for a few frames.
-    void dragOnto(const std::string& item, glm::vec3 where, int holdFrames = 3) {
-        test::pressOn(h, at(item));
-        test::dragTo(h, where, 8);
-        test::hold(h, holdFrames);
-    }
-    // With a tool held: drags it onto the piece and rubs until the piece is gone.
-    void rubAway(const std::string& piece) {
-        const glm::vec3 where = at(piece).position();
-        test::dragTo(h, where, 8);
-        for (int i = 0; i < 1200 && exists(piece); ++i) test::hold(h);
-        EXPECT_FALSE(exists(piece)) << piece << " is still there";
-    }
-    bool exists(const std::string& path) { return lookUp(path) != nullptr; }
-    bool colliderOn(const std::string& path) { return at(path).get<eng::ColliderBox>()->enabled(); }
     float slider() { return at("Canvas/statusSlider").get<eng::Slider>()->value(); }
 
     void openDoorAndSwitchOnTheLight() {
@@ -95,8 +38,6 @@ protected:
         test::click(h, at("Canvas/SwitchButton"));
         h.seconds(3.1f);
     }
-
-    test::Harness h;
 };
 
 TEST_F(KitchenRepairScene, DoorChefAndLightLeadToTheCardHint) {
