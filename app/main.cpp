@@ -1,10 +1,11 @@
-// kitchen: runs a scene headless (usage: kitchen --help; docs/app.md).
+// kitchen: runs a scene, headless or in a window (usage: kitchen --help; docs/app.md).
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/frame_loop.hpp"
 #include "app/input_script.hpp"
 #include "app/options.hpp"
 #include "app/sample_scripts.hpp"
@@ -40,6 +41,7 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitSceneFailed = 1;
 constexpr int kExitBadArguments = 2;
+constexpr int kExitNoWindow = 3;
 
 // ---- Game modules ------------------------------------------------------------------------
 // Each game library registers its scripts by name here, so that scene files can use them.
@@ -125,25 +127,18 @@ int main(int argc, char** argv) {
     if (!engine.loadSceneNow(options.scene))
         return fail(kExitSceneFailed, "scene \"" + options.scene + "\" failed to load (see the errors above)");
 
-    app::InputPlayer input(std::move(events),
-                           [&engine](const std::string& line) { std::cout << stamp(engine) << line << '\n'; });
-    const double seconds = options.seconds.value_or(app::kDefaultSeconds);
-    constexpr double kSlack = 1e-9;
-    long long frames = 0;
-    long long loads = engine.sceneLoadCount();
-    while (!engine.quitRequested()) {
-        if (options.frames ? frames >= *options.frames : engine.realTimePrecise() >= seconds - kSlack) break;
-        input.beforeFrame(engine);
-        engine.frame();
-        ++frames;
-        // A load is carried out at the end of a frame; a reload keeps the name, so count loads.
-        if (engine.sceneLoadCount() != loads) {
-            loads = engine.sceneLoadCount();
-            std::cout << stamp(engine) << "scene: \"" << engine.activeSceneName() << "\" loaded\n";
-        }
+    const auto say = [&engine](const std::string& line) { std::cout << stamp(engine) << line << '\n'; };
+    app::InputPlayer input(std::move(events), say);
+    app::WindowRun windowRun;
+    if (options.drawn()) {
+        windowRun = app::playInWindow(engine, options, input, say);
+        if (!windowRun.opened) return fail(kExitNoWindow, windowRun.problem);
+    } else {
+        windowRun.loop = app::runFrames(engine, options, options.seconds.value_or(app::kDefaultSeconds), input, say);
     }
     std::cout.flush();
-    std::cerr << stamp(engine) << "kitchen: " << (engine.quitRequested() ? "quit requested" : "end of run")
-              << " after " << frames << " frames, in scene \"" << engine.activeSceneName() << "\"\n";
+    std::cerr << stamp(engine) << "kitchen: " << app::endText(windowRun.loop.end) << " after " << windowRun.loop.frames
+              << " frames, in scene \"" << engine.activeSceneName() << "\"\n";
+    if (!windowRun.problem.empty()) return fail(kExitNoWindow, windowRun.problem);
     return kExitOk;
 }
