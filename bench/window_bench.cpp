@@ -7,11 +7,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/core.hpp"
 #include "engine/engine.hpp"
-#include "engine/scene_file.hpp"
-#include "frontend/frontend.hpp"
 #include "platform/window.hpp"
+#include "support/menu_scenes.hpp"
 
 namespace {
 
@@ -22,16 +20,8 @@ struct WindowScene {
     std::string error;
 
     explicit WindowScene(const char* scene) {
-        static const bool registered = [] {
-            eng::registerEngineComponents();
-            game::registerCoreScripts();
-            game::registerFrontendScripts();
-            return true;
-        }();
-        (void)registered;
         engine.setLogSink({});
-        eng::useSceneFiles(engine, std::filesystem::path(KITCHEN_SOURCE_DIR) / "scenes");
-        if (!engine.loadSceneNow(scene)) {
+        if (!test::loadShippedMenuScene(engine, scene)) {
             error = "scene did not load";
             return;
         }
