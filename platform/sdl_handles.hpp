@@ -1,5 +1,10 @@
 #pragma once
 // Owning handles for the SDL objects the window layer keeps.
+//
+// SDL's video and audio systems, once started, stay up until the process ends: stopping
+// them unloads the system's display and sound libraries that SDL loaded, after which what
+// those libraries keep for the life of the process can no longer be told apart from a leak
+// of ours. Windows, renderers, textures, fonts, sounds and the audio device are all freed.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>

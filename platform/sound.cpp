@@ -109,10 +109,8 @@ SoundPlayer::~SoundPlayer() {
         chunks_.clear();
         Mix_CloseAudio();
     }
-    if (audioStarted_) {
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    // SDL's audio system stays up until the process ends (see sdl_handles.hpp).
+    if (audioStarted_) Mix_Quit();
 }
 
 Mix_Chunk* SoundPlayer::chunkFor(const eng::SoundClip& clip) {

@@ -62,7 +62,6 @@ std::unique_ptr<Window> Window::open(eng::Engine& engine, const WindowOptions& o
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return nullptr;
     }
-    w->sdlStarted_ = true;
     w->imageStarted_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
 
     const glm::vec2 screen = engine.input().screenSize();
@@ -105,8 +104,7 @@ Window::~Window() {
     renderer_.reset();
     window_.reset();
     if (imageStarted_) IMG_Quit();
-    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    SDL_Quit();
+    // SDL's video system stays up until the process ends (see sdl_handles.hpp).
 }
 
 Window::Letterbox Window::letterbox() const {

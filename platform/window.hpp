@@ -85,7 +85,6 @@ private:
     bool shaking() const;
 
     eng::Engine& engine_;
-    bool sdlStarted_ = false;
     bool imageStarted_ = false;
     WindowPtr window_;
     RendererPtr renderer_;

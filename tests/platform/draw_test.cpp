@@ -116,6 +116,33 @@ TEST_F(Drawing, ATextIsDrawnInsideItsRectangleCentredInIt) {
     EXPECT_NEAR(mid.y, want.y, 24.0f);  // the line's own spacing sits below the letters
 }
 
+TEST_F(Drawing, AnImageShowsItsFillFromTheLeftAndASliderItsValue) {
+    h.loadScene("fill", [](eng::Engine& e) {
+        camera(e);
+        eng::SceneObject& bar = e.createObject("Bar");  // no sprite: a plain rectangle
+        bar.setPosition({0.0f, 2.0f, 0.0f});
+        bar.add<eng::UiFrame>().size = {4.0f, 1.0f};
+        auto& image = bar.add<eng::UiImage>();
+        image.color = {1.0f, 0.0f, 0.0f, 1.0f};
+        image.setFill(0.5f);
+        eng::SceneObject& volume = e.createObject("Volume");
+        volume.setPosition({0.0f, -2.0f, 0.0f});
+        volume.add<eng::UiFrame>().size = {4.0f, 1.0f};
+        volume.add<eng::Slider>().setValueWithoutNotify(0.25f);
+    });
+    open();
+    SDL_Surface& s = shot();
+    EXPECT_TRUE(wt::sameColor(wt::pixelAt(s, screenOf({-1.0f, 2.0f})), {255, 0, 0, 255})) << "filled half";
+    EXPECT_TRUE(wt::sameColor(wt::pixelAt(s, screenOf({1.0f, 2.0f})), kClearColor)) << "unfilled half";
+
+    const SDL_Color track = wt::over({0, 0, 0, 255}, kClearColor, 0.35f);
+    EXPECT_TRUE(wt::sameColor(wt::pixelAt(s, screenOf({-1.8f, -2.0f})), wt::over({255, 255, 255, 255}, track, 0.85f)))
+        << "the track filled up to the value";
+    EXPECT_TRUE(wt::sameColor(wt::pixelAt(s, screenOf({1.0f, -2.0f})), track)) << "the rest of the track";
+    EXPECT_TRUE(wt::sameColor(wt::pixelAt(s, screenOf({-1.0f, -2.3f})), {250, 250, 250, 255})) << "the handle at 1/4";
+    EXPECT_TRUE(wt::sameColor(wt::pixelAt(s, screenOf({1.0f, -2.3f})), kClearColor)) << "beside the thin track";
+}
+
 class GradeHome : public wt::WindowTest {
 protected:
     void SetUp() override {
