@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/frame_loop.hpp"
+#include "app/game_modules.hpp"
 #include "app/input_script.hpp"
 #include "app/options.hpp"
 #include "app/sample_scripts.hpp"
@@ -14,27 +15,6 @@
 #include "engine/prefs.hpp"
 #include "engine/scene_file.hpp"
 #include "engine/services.hpp"
-#ifdef KITCHEN_HAVE_core
-#include "core/core.hpp"
-#endif
-#ifdef KITCHEN_HAVE_frontend
-#include "frontend/frontend.hpp"
-#endif
-#ifdef KITCHEN_HAVE_activities
-#include "activities/activities.hpp"
-#endif
-#ifdef KITCHEN_HAVE_cake_making
-#include "levels/cake_making/cake_making.hpp"
-#endif
-#ifdef KITCHEN_HAVE_bakery
-#include "levels/bakery/bakery.hpp"
-#endif
-#ifdef KITCHEN_HAVE_kitchen_cake
-#include "levels/kitchen_cake/kitchen_cake.hpp"
-#endif
-#ifdef KITCHEN_HAVE_kitchen_makeover
-#include "levels/kitchen_makeover/kitchen_makeover.hpp"
-#endif
 
 namespace {
 
@@ -42,33 +22,6 @@ constexpr int kExitOk = 0;
 constexpr int kExitSceneFailed = 1;
 constexpr int kExitBadArguments = 2;
 constexpr int kExitNoWindow = 3;
-
-// ---- Game modules ------------------------------------------------------------------------
-// Each game library registers its scripts by name here, so that scene files can use them.
-// A new library adds its include above and its call below, under its KITCHEN_HAVE_ flag.
-void registerGameScripts() {
-#ifdef KITCHEN_HAVE_core
-    game::registerCoreScripts();
-#endif
-#ifdef KITCHEN_HAVE_frontend
-    game::registerFrontendScripts();
-#endif
-#ifdef KITCHEN_HAVE_activities
-    game::registerActivityScripts();
-#endif
-#ifdef KITCHEN_HAVE_cake_making
-    game::registerCakeMakingScripts();
-#endif
-#ifdef KITCHEN_HAVE_bakery
-    game::registerBakeryScripts();
-#endif
-#ifdef KITCHEN_HAVE_kitchen_cake
-    game::registerKitchenCakeScripts();
-#endif
-#ifdef KITCHEN_HAVE_kitchen_makeover
-    game::registerKitchenMakeoverScripts();
-#endif
-}
 
 int fail(int code, const std::string& reason) {
     std::cerr << "kitchen: " << reason << '\n';
@@ -117,7 +70,7 @@ int main(int argc, char** argv) {
 
     eng::registerEngineComponents();
     app::registerSampleScripts();
-    registerGameScripts();
+    app::registerGameScripts();  // app/game_modules.cpp: one call per built game library
     eng::useSceneFiles(engine, options.scenesDir);
 
     if (!eng::isValidSceneName(options.scene)) return fail(kExitSceneFailed, "\"" + options.scene + "\" is not a scene name");

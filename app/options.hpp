@@ -8,7 +8,7 @@
 namespace app {
 
 // The scene that opens when none is named.
-inline constexpr const char* kDefaultScene = "HomeTitle";
+inline constexpr const char* kDefaultScene = "Home";
 inline constexpr float kDefaultSeconds = 5.0f;
 inline constexpr int kDefaultFps = 60;
 

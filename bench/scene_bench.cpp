@@ -22,6 +22,10 @@ void BM_ShippedSceneFrame(benchmark::State& state, const char* scene) {
 }
 BENCHMARK_CAPTURE(BM_ShippedSceneFrame, HomeTitle, "HomeTitle");
 BENCHMARK_CAPTURE(BM_ShippedSceneFrame, levelSelection, "levelSelection");
+BENCHMARK_CAPTURE(BM_ShippedSceneFrame, Home, "Home");
+BENCHMARK_CAPTURE(BM_ShippedSceneFrame, Selection, "Selection");
+BENCHMARK_CAPTURE(BM_ShippedSceneFrame, girlSelection, "girlSelection");
+BENCHMARK_CAPTURE(BM_ShippedSceneFrame, Shop, "Shop");
 
 }  // namespace
 #endif

@@ -151,7 +151,7 @@ struct FieldTraits<std::vector<F>> {
         return k.c_str();
     }
     static void remap(std::vector<F>& v, const RemapTable& t) {
-        for (auto& e : v) {
+        for (auto&& e : v) {  // &&: also the proxies of std::vector<bool>
             F tmp = e;
             FieldTraits<F>::remap(tmp, t);
             e = tmp;

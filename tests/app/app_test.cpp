@@ -173,6 +173,14 @@ TEST_F(AppTest, FramesBoundTheRun) {
 
 namespace {
 
+TEST_F(AppTest, OpensInTheHubWhoseButtonsLeadToTheFamilies) {
+    const fs::path script = file("hub.txt", "0.5 click Canvas/Families/Bakery\n");
+    const Outcome r = run({"--input", script.string(), "--seconds", "1"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("scene: \"Selection\" loaded"), std::string::npos) << r.out;
+    EXPECT_NE(lastLine(r.err).find("in scene \"Selection\""), std::string::npos) << r.err;
+}
+
 TEST_F(AppTest, GradeHomeReportsLoadsAndRefusesTapsNoFingerCouldMake) {
     const fs::path script = file("home.txt",
                                  "1.0 click ExitPanel/Panel/Yes\n"  // parked out of view
