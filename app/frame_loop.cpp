@@ -1,6 +1,7 @@
 #include "app/frame_loop.hpp"
 
 #include "engine/engine.hpp"
+#include "engine/error.hpp"
 
 namespace app {
 
@@ -22,7 +23,7 @@ LoopResult runFrames(eng::Engine& engine, const Options& options, std::optional<
         // A load is carried out at the end of a frame; a reload keeps the name, so count loads.
         if (engine.sceneLoadCount() != loads) {
             loads = engine.sceneLoadCount();
-            say("scene: \"" + engine.activeSceneName() + "\" loaded");
+            say("scene: " + eng::quote(engine.activeSceneName()) + " loaded");
         }
         if (hooks.afterFrame) hooks.afterFrame();
     }

@@ -73,12 +73,12 @@ int main(int argc, char** argv) {
     app::registerGameScripts();  // app/game_modules.cpp: one call per built game library
     eng::useSceneFiles(engine, options.scenesDir);
 
-    if (!eng::isValidSceneName(options.scene)) return fail(kExitSceneFailed, "\"" + options.scene + "\" is not a scene name");
+    if (!eng::isValidSceneName(options.scene)) return fail(kExitSceneFailed, eng::quote(options.scene) + " is not a scene name");
     if (!engine.hasScene(options.scene))
-        return fail(kExitSceneFailed, "no scene \"" + options.scene + "\" (looked for " + options.scene +
-                                          ".json below " + options.scenesDir.generic_string() + ")");
+        return fail(kExitSceneFailed, "no scene " + eng::quote(options.scene) + " (looked for " + eng::quote(options.scene + ".json") +
+                                          " below " + options.scenesDir.generic_string() + ")");
     if (!engine.loadSceneNow(options.scene))
-        return fail(kExitSceneFailed, "scene \"" + options.scene + "\" failed to load (see the errors above)");
+        return fail(kExitSceneFailed, "scene " + eng::quote(options.scene) + " failed to load (see the errors above)");
 
     const auto say = [&engine](const std::string& line) { std::cout << stamp(engine) << line << '\n'; };
     app::InputPlayer input(std::move(events), say);
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     }
     std::cout.flush();
     std::cerr << stamp(engine) << "kitchen: " << app::endText(windowRun.loop.end) << " after " << windowRun.loop.frames
-              << " frames, in scene \"" << engine.activeSceneName() << "\"\n";
+              << " frames, in scene " << eng::quote(engine.activeSceneName()) << "\n";
     if (!windowRun.problem.empty()) return fail(kExitNoWindow, windowRun.problem);
     return kExitOk;
 }

@@ -5,6 +5,10 @@ need=()
 for pkg in cmake ninja-build g++ libglm-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
+# The fuzz targets (fuzz/run): clang and its libFuzzer runtime.
+for pkg in clang libclang-rt-dev; do
+  dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
+done
 # The window (platform/): SDL2 with its image, font and sound libraries, a font to write with,
 # and a virtual display on which ./test runs the window's tests.
 for pkg in libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core xvfb xauth; do
