@@ -91,8 +91,10 @@ eng::TimedRoutine levelSelection::loadNextLevel() {
 
 eng::TimedRoutine levelSelection::loadNextLevel2() {
     co_await eng::Wait(kLoadDelaySeconds);
-    // Empty before any level pick: the engine logs the unknown scene and loads nothing.
-    eng::loadScene(eng::prefs().GetString("LevelName", ""));
+    // Before any level pick there is no level to go on to: the pick is stored and the picker
+    // stays, rather than asking for a scene without a name (a failed load).
+    const std::string level = eng::prefs().GetString("LevelName", "");
+    if (!level.empty()) eng::loadScene(level);
 }
 
 void levelSelection::lockPressedArrow() {

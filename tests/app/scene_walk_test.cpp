@@ -23,6 +23,7 @@
 #include "engine/scene_file.hpp"
 #include "engine/script.hpp"
 #include "engine/ui.hpp"
+#include "scene_docs.hpp"
 #include "support/harness.hpp"
 
 namespace {
@@ -36,30 +37,8 @@ constexpr float kVisitSeconds = 8.0f;
 // ... and a trigger's load is due within this time (the pickers load 1.2 and 1.5 s after a tap).
 constexpr float kSettleSeconds = 1.0f;
 constexpr float kTriggerSeconds = 4.0f;
-constexpr const char* kNotYet = "not part of the game yet";
-
-// The rows of the table "Scenes the game loads" in docs/scenes.md: scene name -> provider
-// (a file path, or kNotYet).
-std::map<std::string, std::string> documentedScenes() {
-    std::ifstream in(fs::path(KITCHEN_SOURCE_DIR) / "docs" / "scenes.md");
-    std::map<std::string, std::string> rows;
-    std::string line;
-    bool inTable = false;
-    static const std::regex row(R"(^\|\s*("[^|]*")\s*\|\s*([^|]*?)\s*\|)");
-    static const std::regex name("\"([^\"]+)\"");
-    while (std::getline(in, line)) {
-        if (line.rfind("## ", 0) == 0) inTable = line == "## Scenes the game loads";
-        std::smatch m;
-        if (!inTable || !std::regex_search(line, m, row)) continue;
-        std::string provider = m[2];
-        if (provider.size() > 2 && provider.front() == '`' && provider.back() == '`')
-            provider = provider.substr(1, provider.size() - 2);
-        const std::string names = m[1];
-        for (std::sregex_iterator it(names.begin(), names.end(), name), end; it != end; ++it)
-            rows[(*it)[1]] = provider;
-    }
-    return rows;
-}
+using test::documentedScenes;
+constexpr const char* kNotYet = test::kSceneNotYet;
 
 std::string pathOf(const eng::SceneObject& o) {
     return o.parent() ? pathOf(*o.parent()) + "/" + o.name : o.name;

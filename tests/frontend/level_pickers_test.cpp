@@ -199,8 +199,16 @@ TEST(levelSelection, ACharacterPickBeforeAnyLevelPickLoadsNothing) {
     EXPECT_EQ(s.h.engine().prefs().GetInt("GirlNumber", 0), 5);
     EXPECT_FALSE(s.h.engine().prefs().HasKey("LevelNumber"));
     s.h.seconds(1.3f);
-    EXPECT_TRUE(s.h.logContains("Scene \"\" cannot be loaded"));
+    EXPECT_FALSE(s.h.logContains("cannot be loaded")) << "no load of a scene without a name is asked for";
+    EXPECT_EQ(s.h.engine().pendingSceneLoad(), "");
     EXPECT_EQ(s.h.engine().activeSceneName(), "Fixture");
+
+    // Once a level was picked, the character pick goes on to it.
+    s.h.engine().registerScene("S", [](eng::Engine&) {});
+    s.h.engine().prefs().SetString("LevelName", "S");
+    test::click(s.h, b);
+    s.h.seconds(1.3f);
+    EXPECT_EQ(s.h.engine().activeSceneName(), "S");
 }
 
 TEST(levelSelection, MusicSwitchAlternatesItsFaceAndTheStoredState) {

@@ -254,12 +254,12 @@ TEST_F(ShippedScenes, CharacterPickerStoresTheCharacterAndLoadsTheStoredLevel) {
     h.frames(1);
     EXPECT_EQ(h.engine().prefs().GetInt("GirlNumber", 0), 3) << "the picker's default character";
 
-    // No level picked yet: the pick is stored, the load is logged and the picker stays.
+    // No level picked yet: the pick is stored, no load is asked for and the picker stays.
     test::click(h, at("Canvas/Carousel/Truck0/2"));
     EXPECT_EQ(h.engine().prefs().GetInt("GirlNumber", 0), 2);
     h.seconds(1.3f);
     EXPECT_EQ(h.engine().activeSceneName(), "girlSelection");
-    EXPECT_TRUE(h.logContains("Scene \"\" cannot be loaded")) << h.log().back();
+    EXPECT_FALSE(h.logContains("cannot be loaded")) << h.log().back();
 
     h.engine().prefs().SetString("LevelName", "level2");
     test::click(h, at("Canvas/Right"));
