@@ -1,6 +1,9 @@
 #include "activities/activities.hpp"
 
 #include "activities/assembly.hpp"
+#include "activities/clean_control.hpp"
+#include "activities/clean_tools.hpp"
+#include "activities/drag_limit_control.hpp"
 #include "activities/drag_tools.hpp"
 #include "activities/multi_drag_tools.hpp"
 #include "activities/scene_activity.hpp"
@@ -16,6 +19,9 @@ void registerActivityScripts() {
     registerMultiDragTools();
     registerAssemblyTools();
     registerStations();
+    registerCleanTools();
+    registerCleanControl();
+    registerDragLimitControl();
 }
 
 }  // namespace game
