@@ -3,6 +3,7 @@
 #include "activities/assembly.hpp"
 #include "activities/clean_control.hpp"
 #include "activities/clean_tools.hpp"
+#include "activities/drag_and_drop.hpp"
 #include "activities/drag_limit_control.hpp"
 #include "activities/drag_tools.hpp"
 #include "activities/multi_drag_tools.hpp"
@@ -22,6 +23,7 @@ void registerActivityScripts() {
     registerCleanTools();
     registerCleanControl();
     registerDragLimitControl();
+    registerDragAndDrop();
 }
 
 }  // namespace game

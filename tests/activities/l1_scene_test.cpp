@@ -79,6 +79,7 @@ protected:
         pourAndServe();
         buildAndCook();
         cleanUp();
+        sweetsIntoTheJar();
     }
 
     // Press on an object, drag it to a point in a few moves and release there.
@@ -256,6 +257,28 @@ protected:
         EXPECT_FALSE(at("Canvas/Popups/Popup4").isActiveSelf());
     }
 
+    // Step 5: the scoop carries two sweets into the jar.
+    void sweetsIntoTheJar() {
+        const std::string p = "Canvas/Popups/Popup5/";
+        test::click(h, at("Canvas/Steps/Step5"));
+        ASSERT_TRUE(at("Canvas/Popups/Popup5").isActiveSelf());
+        h.seconds(0.8f);  // the jar pops in; it is named by its index now, the sweets by group
+        const glm::vec3 scoopHome = where(p + "Scoop");
+        dragOnto(p + "Scoop", where(p + "0"));  // nothing carried yet
+        EXPECT_TRUE(test::Near(where(p + "Scoop"), scoopHome));
+        for (const char* sweet : {"Tray/DragObjects-0-0", "Tray/DragObjects-0-1"}) {
+            test::pressOn(h, at(p + "Scoop"));
+            test::dragTo(h, where(p + sweet), 4);
+            EXPECT_FALSE(at(p + sweet).isActiveSelf()) << sweet << " is on the scoop";
+            test::dragTo(h, where(p + "0"), 4);
+            test::release(h);
+        }
+        EXPECT_TRUE(at(p + "0/In0").isActiveSelf());
+        EXPECT_EQ(sprite(p + "0/In1"), "Lolly");
+        EXPECT_EQ(at(p + "Count").get<eng::UiText>()->text, "2/2");
+        EXPECT_FALSE(at("Canvas/Popups/Popup5").isActiveSelf());
+    }
+
     test::Harness h;
 };
 
@@ -267,7 +290,7 @@ TEST_F(L1Scene, AFirstRunPlaysGradeZeroThroughAndOpensTheNextGrade) {
     EXPECT_EQ(sprite("Canvas/Background"), "L1Background0");
     EXPECT_EQ(sprite("Canvas/Character"), "Kid0");
     for (const char* popup : {"Canvas/Popups/Popup0", "Canvas/Popups/Popup1", "Canvas/Popups/Popup2",
-                              "Canvas/Popups/Popup3", "Canvas/Popups/Popup4"})
+                              "Canvas/Popups/Popup3", "Canvas/Popups/Popup4", "Canvas/Popups/Popup5"})
         EXPECT_FALSE(at(popup).isActiveSelf()) << popup << ": no pop-up before its tap";
 
     playThroughTheSteps();
