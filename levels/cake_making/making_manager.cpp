@@ -32,6 +32,8 @@ constexpr glm::vec3 kBowlAsideScale{0.63f, 0.63f, 1.0f};
 constexpr glm::vec3 kSlicesAway{0.0f, -9.0f, 0.0f};
 constexpr int kPineappleSlices = 4;
 constexpr int kMilkDetourDone = 12;
+constexpr glm::vec3 kDoorOpen{1.0f, 0.3f, 1.0f};
+constexpr float kBakeSeconds = 5.0f;
 
 const std::string kDetourScene = "Level4n";
 
@@ -171,6 +173,10 @@ void MakingManager::describe(eng::Describe<MakingManager>& d) {
         .method("shapedBowlclick", &MakingManager::shapedBowlclick)
         .method("Oven", &MakingManager::Oven)
         .method("Oven2", &MakingManager::Oven2)
+        .method("OvenClick", &MakingManager::OvenClick)
+        .method("OvenClick2", &MakingManager::OvenClick2)
+        .method("Cake1Collide", &MakingManager::Cake1Collide)
+        .method("stopCream4", &MakingManager::stopCream4)
         .method("ShowDecotion", &MakingManager::ShowDecotion)
         .routine("CloseDoor", &MakingManager::CloseDoor)
         .routine("NextTool", &MakingManager::NextTool)
@@ -182,7 +188,11 @@ void MakingManager::describe(eng::Describe<MakingManager>& d) {
         .routine("placeBowl", &MakingManager::placeBowl)
         .routine("placeBowl2", &MakingManager::placeBowl2)
         .routine("placeBowl3", &MakingManager::placeBowl3)
-        .routine("placeFloor", &MakingManager::placeFloor);
+        .routine("placeFloor", &MakingManager::placeFloor)
+        .routine("LightOff", &MakingManager::LightOff)
+        .routine("PlaceshapedAgain", &MakingManager::PlaceshapedAgain)
+        .routine("PlaceshapedAgain2", &MakingManager::PlaceshapedAgain2)
+        .routine("stopCream", &MakingManager::stopCream);
 }
 
 // ---- Creation, start, utilities -------------------------------------------------------------
@@ -545,9 +555,182 @@ eng::TimedRoutine MakingManager::placeFloor() {
 
 // ---- Oven, cream layers and decoration ----------------------------------------------------------
 
-void MakingManager::Oven() {}
-void MakingManager::Oven2() {}
-void MakingManager::Cake1Collide(eng::SceneObject*) {}
+eng::ClipPlayer* MakingManager::handClip() {
+    eng::SceneObject* first = childAt(HandParent.get(), 0);
+    return first ? first->get<eng::ClipPlayer>() : nullptr;
+}
+
+void MakingManager::pointHand(glm::vec3 position, glm::vec3 turn) {
+    if (Hand* hand = Hand::Instance.get()) {
+        hand->Reposition(position);
+        hand->Rotation(turn);
+    }
+}
+
+void MakingManager::setDoor(glm::vec3 scale) {
+    if (OvenDoor) OvenDoor->setLocalScale(scale);
+}
+
+void MakingManager::Oven() {
+    setGrow(MakingBowl.get(), false);
+    if (MakingBowl) MakingBowl->setLocalScale(kBowlAsideScale);
+    setDoor(kDoorOpen);
+    if (eng::ClipPlayer* clip = handClip()) clip->stop();
+    if (Hand* hand = Hand::Instance.get()) hand->ShowHand();
+    if (OvenDoor) pointHand(OvenDoor->position() + glm::vec3(0.0f, 1.0f, 0.0f), {0.0f, 0.0f, 180.0f});
+    if (eng::ClipPlayer* clip = handClip()) clip->play();
+}
+
+void MakingManager::Oven2() {
+    if (Hand* hand = Hand::Instance.get()) hand->HideHand();
+    show(OvenLight.get(), true);
+    play(OvenSond.get());
+    setDoor(glm::vec3(1.0f));
+    StartRoutine("LightOff");
+}
+
+eng::TimedRoutine MakingManager::LightOff() {
+    co_await eng::Wait(kBakeSeconds);
+    show(OvenLight.get(), false);
+    if (f >= 2) {
+        if (OvenButton) OvenButton->interactable = false;
+        if (OvenButton2) {
+            OvenButton2->object().setActive(true);
+            OvenButton2->interactable = true;
+        }
+    } else {
+        if (OvenButton) {
+            OvenButton->object().setActive(true);
+            OvenButton->interactable = true;
+        }
+        ++f;
+    }
+    setDoor(kDoorOpen);
+    stop(OvenSond.get());
+    if (HandParent) engine().tweener().pause(*HandParent);
+    if (OvenDoor) pointHand(OvenDoor->position() + glm::vec3(0.0f, -0.5f, 0.0f), glm::vec3(0.0f));
+    if (eng::ClipPlayer* clip = handClip()) {
+        clip->setEnabled(true);
+        clip->play();
+    }
+}
+
+void MakingManager::OvenClick() {
+    if (Hand* hand = Hand::Instance.get()) hand->HideHand();
+    if (OvenButton) OvenButton->interactable = false;
+    setDoor(kDoorOpen);
+    StartRoutine("PlaceshapedAgain");
+}
+
+eng::TimedRoutine MakingManager::PlaceshapedAgain() {
+    if (CakeCounter2 == 1) {
+        co_await eng::Wait(0.5f);
+        if (shapeBowl && Stove) MoveTo(*shapeBowl, Stove->position(), 1.0f);
+        co_await eng::Wait(0.5f);
+        setDoor(glm::vec3(1.0f));
+        if (MakingBowl && shappedPoint) MoveTo(*MakingBowl, shappedPoint->position(), 1.0f);
+        if (eng::SceneObject* first = item(Cake::First, 0)) {
+            engine().tweener().resume(*first);
+            offer(first);
+        }
+        show(ShapedBowl2.get(), true);
+        setCollider(ShapedBowl2.get(), true);
+        CakeCounter2 = 2;
+    } else if (CakeCounter2 == 2) {
+        co_await eng::Wait(0.5f);
+        if (ShapedBowl2 && shappedPoint) MoveTo(*ShapedBowl2, shappedPoint->position(), 1.0f);
+        co_await eng::Wait(0.5f);
+        setDoor(glm::vec3(1.0f));
+        setCollider(childAt(shapeBowl.get(), 0), true);
+        setCollider(ShapedBowl2.get(), true);
+        offer(Creame.get());
+    }
+}
+
+void MakingManager::OvenClick2() {
+    if (Hand* hand = Hand::Instance.get()) hand->HideHand();
+    if (OvenButton2) OvenButton2->interactable = false;
+    show(WaterLayer2.get(), false);
+    setDoor(kDoorOpen);
+    StartRoutine("PlaceshapedAgain2");
+}
+
+eng::TimedRoutine MakingManager::PlaceshapedAgain2() {
+    co_await eng::Wait(0.5f);
+    if (shapeBowl && shappedPoint) MoveTo(*shapeBowl, shappedPoint->position(), 1.0f);
+    co_await eng::Wait(0.5f);
+    setDoor(glm::vec3(1.0f));
+    offer(Creame.get());
+}
+
+void MakingManager::Cake1Collide(eng::SceneObject* layer) {
+    if (!layer || !Creame) return;
+    MoveTo(*Creame, layer->position() + glm::vec3(0.0f, 1.8f, 0.0f), 1.0f);
+    setCollider(layer, false);
+    show(childAt(Creame.get(), 0), true);
+    StartRoutine(&MakingManager::stopCream, eng::Ref<eng::SceneObject>(layer));
+}
+
+eng::TimedRoutine MakingManager::stopCream(eng::Ref<eng::SceneObject> layer) {
+    co_await eng::Wait(2.0f);
+    stopCream4(layer.get());
+}
+
+void MakingManager::stopCream4(eng::SceneObject* layer) {
+    if (!layer) return;
+    if (StarEffect) StarEffect->object().setPosition(layer->position());
+    show(childAt(layer, 1), true);
+    show(childAt(layer, 0), false);
+    if (StarEffect) StarEffect->play();
+    show(childAt(Creame.get(), 0), false);
+    if (Creame) Creame->setLocalEulerAngles(glm::vec3(0.0f));
+    if (eng::SceneObject* top = childAt(layer, 0))
+        if (auto* sprite = top->get<eng::SpriteView>()) sprite->sprite = Layer1;
+    if (Creame && CreamPoint) MoveTo(*Creame, CreamPoint->position(), 1.0f);
+    setCollider(Creame.get(), true);
+    ++CreamCounter;
+    eng::log(std::to_string(CreamCounter));
+    eng::SceneObject* firstTop = childAt(shapeBowl.get(), 1);
+    if (CreamCounter >= 4) {
+        setCollider(Creame.get(), false);
+        setCollider(firstTop, true);
+        enable<ScaleHelper>(firstTop, true);
+        CreamCounter = 0;
+        show(cake1.get(), false);
+        show(Cake22.get(), true);
+    } else if (CreamCounter == 2) {
+        setCollider(Creame.get(), false);
+        for (eng::SceneObject* o : {firstTop, ShapedBowl2.get()}) {
+            setCollider(o, true);
+            enable<ScaleHelper>(o, true);
+        }
+        if (inScene(kDetourScene)) {
+            if (shapeBowl && ShapedBowl2)
+                MoveTo(*shapeBowl, ShapedBowl2->position() + glm::vec3(-0.7f, -0.7f, 0.0f), 1.0f);
+            if (Stove) starAt(*Stove);
+            show(Stove.get(), true);
+            for (eng::SceneObject* o : {firstTop, ShapedBowl2.get()}) {
+                setCollider(o, false);
+                enable<ScaleHelper>(o, false);
+            }
+            if (shapedBowl3 && Stove) MoveTo(*shapedBowl3, Stove->position(), 1.0f);
+            setCollider(MakingBowl.get(), false);
+            offer(item(Cake::First, 1));
+        } else {
+            show(cake1.get(), true);
+            show(Cake22.get(), false);
+        }
+    } else if (CreamCounter == 3) {
+        if (inScene("Level4")) {
+            show(cake1.get(), true);
+            show(Cake22.get(), false);
+        } else if (inScene(kDetourScene)) {
+            show(cake1.get(), false);
+            show(Cake22.get(), false);
+            show(Cake5.get(), true);
+        }
+    }
+}
 void MakingManager::Cake1Layer1(eng::SceneObject*) {}
 void MakingManager::Cake1Layer2(eng::SceneObject*) {}
 void MakingManager::CandyLayer(eng::SceneObject*) {}

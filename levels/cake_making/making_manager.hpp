@@ -143,7 +143,14 @@ public:
     // Called by the drag item's contact rows; the oven, cream and decoration steps fill them in.
     void Oven();
     void Oven2();
+    eng::TimedRoutine LightOff();
+    void OvenClick();
+    void OvenClick2();
+    eng::TimedRoutine PlaceshapedAgain();
+    eng::TimedRoutine PlaceshapedAgain2();
     void Cake1Collide(eng::SceneObject* layer);
+    eng::TimedRoutine stopCream(eng::Ref<eng::SceneObject> layer);
+    void stopCream4(eng::SceneObject* layer);
     void Cake1Layer1(eng::SceneObject* cake);
     void Cake1Layer2(eng::SceneObject* cake);
     void CandyLayer(eng::SceneObject* bin);
@@ -157,6 +164,8 @@ public:
     int cakeCounterValue() const { return CakeCounter; }
     int cakeCounter2Value() const { return CakeCounter2; }
     float fillValueNow() const { return fillValue; }
+    int bakesAtOvenButton() const { return f; }
+    int creamCounterValue() const { return CreamCounter; }
 
     static void describe(eng::Describe<MakingManager>& d);
 
@@ -182,6 +191,10 @@ private:
     // The bowl set aside at `bowlPlacingPoint`, scaled down.
     void setBowlAside();
     void findChefParts();
+    // The clip player of the hand's first child, when there is one.
+    eng::ClipPlayer* handClip();
+    void pointHand(glm::vec3 position, glm::vec3 turn);
+    void setDoor(glm::vec3 scale);
 
     eng::Ref<eng::StateAnimator> ChefAnimator;
     ObjRef chefParent;

@@ -4,6 +4,7 @@
 // the branches that the scene's name selects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -242,6 +243,12 @@ TEST_F(Level4nScene, PlayedThroughFromTheDoorToTheBatterInTheTin) {
     EXPECT_FALSE(colliderOn("MakingBowl/CompleteLayer")) << "the used batter fills no other tin";
     auto* tinDrag = at("Tins/shapeBowl").get<game::MakingDrag>();
     EXPECT_FALSE(tinDrag->isStop) << "the tin may now be dragged";
+    // The oven opens and the hand points at it, turned.
+    EXPECT_TRUE(test::Near(at("Kitchen/OvenDoor").localScale(), {1.0f, 0.3f, 1.0f}));
+    EXPECT_TRUE(test::Near(at("MakingBowl").localScale(), {0.63f, 0.63f, 1.0f}));
+    EXPECT_TRUE(at("HelpingHand/Hand").isActiveSelf());
+    EXPECT_TRUE(test::Near(at("HelpingHand").position(), at("Kitchen/OvenDoor").position() + glm::vec3(0, 1, 0)));
+    EXPECT_TRUE(test::Near(at("HelpingHand").eulerAngles(), {0.0f, 0.0f, 180.0f}));
 
     // The tin follows the finger through its MakingDrag alone and goes home when let go.
     const glm::vec3 tinHome = at("Tins/shapeBowl").position();
@@ -259,6 +266,34 @@ TEST_F(Level4nScene, PlayedThroughFromTheDoorToTheBatterInTheTin) {
     EXPECT_TRUE(test::Near(at("Tins/shapeBowl").position(), at("Kitchen/Oven").position()));
     EXPECT_TRUE(test::Near(at("Tins/shapeBowl").localScale(), glm::vec3(0.9f)));
     EXPECT_TRUE(tinDrag->isStop);
+
+    // The bake: door shut, light and sound; 5 s later the oven button and the hand below the door.
+    EXPECT_TRUE(test::Near(at("Kitchen/OvenDoor").localScale(), glm::vec3(1.0f)));
+    EXPECT_TRUE(at("Kitchen/OvenLight").isActiveSelf());
+    EXPECT_EQ(played("OvenSond"), 1);
+    EXPECT_FALSE(at("HelpingHand/Hand").isActiveSelf());
+    EXPECT_FALSE(at("Canvas/OvenButton").isActiveSelf());
+    h.seconds(4.2f);
+    EXPECT_FALSE(at("Kitchen/OvenLight").isActiveSelf());
+    ASSERT_TRUE(at("Canvas/OvenButton").isActiveSelf());
+    EXPECT_EQ(level().bakesAtOvenButton(), 1);
+    EXPECT_TRUE(test::Near(at("Kitchen/OvenDoor").localScale(), {1.0f, 0.3f, 1.0f}));
+    EXPECT_EQ(h.engine().media().count("OvenSond", "stop"), 1);
+    EXPECT_TRUE(test::Near(at("HelpingHand").position(), at("Kitchen/OvenDoor").position() + glm::vec3(0, -0.5f, 0)));
+    EXPECT_TRUE(test::Near(at("HelpingHand").eulerAngles(), glm::vec3(0.0f)));
+
+    // The oven button: the first tin to the stove, the bowl back, the second batter begins.
+    test::click(h, at("Canvas/OvenButton"));
+    EXPECT_FALSE(at("Canvas/OvenButton").get<eng::Button>()->isInteractable());
+    EXPECT_FALSE(at("HelpingHand/Hand").isActiveSelf());
+    h.seconds(1.6f);
+    EXPECT_TRUE(test::Near(at("Tins/shapeBowl").position(), at("Kitchen/Stove").position()));
+    EXPECT_TRUE(test::Near(at("Kitchen/OvenDoor").localScale(), glm::vec3(1.0f)));
+    EXPECT_TRUE(offered("Cake1Tools/floor"));
+    EXPECT_TRUE(colliderOn("Tins/shapedBowl2"));
+    h.seconds(1.0f);
+    EXPECT_TRUE(test::Near(at("MakingBowl").position(), at("Kitchen/shappedPoint").position()));
+    EXPECT_EQ(level().cakeCounter2Value(), 2);
 }
 
 TEST_F(Level4nScene, TheSceneNameSelectsTheBranches) {
@@ -331,6 +366,48 @@ TEST_F(Level4nScene, TheBarIsDoneOnThe557thTick) {
     EXPECT_FALSE(at("Canvas/statusSlider").isActiveSelf());
     EXPECT_EQ(level().fillValueNow(), 0.0f);
     EXPECT_EQ(h.engine().media().count("MixingSound", "stop"), 1);
+}
+
+TEST_F(Level4nScene, TheFirstTwoBakesEndAtTheOvenButtonLaterOnesAtTheSecond) {
+    load("Level2");
+    for (int bake = 1; bake <= 3; ++bake) {
+        SCOPED_TRACE(bake);
+        level().Oven2();
+        h.seconds(5.1f);
+        EXPECT_EQ(level().bakesAtOvenButton(), std::min(bake, 2));
+        EXPECT_EQ(at("Canvas/OvenButton").get<eng::Button>()->isInteractable(), bake < 3);
+        EXPECT_EQ(at("Canvas/OvenButton2").isActiveSelf(), bake == 3);
+    }
+    EXPECT_TRUE(at("Canvas/OvenButton2").get<eng::Button>()->isInteractable());
+}
+
+TEST_F(Level4nScene, CreamLayersShowTheCakesByCountAndScene) {
+    struct Case {
+        const char* scene;
+        int layers;
+        bool cake1, cake22, cake5;
+    };
+    const Case cases[] = {
+        {"Level2", 2, true, false, false},  {"Level4", 2, true, false, false},
+        {"Level4n", 2, false, false, false}, {"Other", 2, true, false, false},
+        {"Level2", 3, true, false, false},  {"Level4", 3, true, false, false},
+        {"Level4n", 3, false, false, true},  {"Other", 3, true, false, false},
+        {"Level2", 4, false, true, false},  {"Level4n", 4, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " x" + std::to_string(c.layers));
+        h.clearLog();
+        load(c.scene);
+        SceneObject& layer = at("Tins/shapeBowl/Batter");
+        for (int i = 0; i < c.layers; ++i) level().stopCream4(&layer);
+        EXPECT_EQ(at("Kitchen/cake1").isActiveSelf(), c.cake1);
+        EXPECT_EQ(at("Kitchen/Cake22").isActiveSelf(), c.cake22);
+        EXPECT_EQ(at("Kitchen/Cake5").isActiveSelf(), c.cake5);
+        EXPECT_EQ(level().creamCounterValue(), c.layers >= 4 ? 0 : c.layers);
+        EXPECT_TRUE(h.logContains(std::to_string(c.layers)));
+        EXPECT_TRUE(at("Tins/shapeBowl/Batter/Creamed").isActiveSelf());
+        EXPECT_FALSE(at("Tins/shapeBowl/Batter/Top").isActiveSelf());
+    }
 }
 
 TEST_F(Level4nScene, TheMenuButtonsLoadTheirScenes) {
