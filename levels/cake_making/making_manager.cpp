@@ -177,6 +177,12 @@ void MakingManager::describe(eng::Describe<MakingManager>& d) {
         .method("OvenClick2", &MakingManager::OvenClick2)
         .method("Cake1Collide", &MakingManager::Cake1Collide)
         .method("stopCream4", &MakingManager::stopCream4)
+        .method("shapedBowlclick2", &MakingManager::shapedBowlclick2)
+        .method("StoveClick", &MakingManager::StoveClick)
+        .method("StoveClick2", &MakingManager::StoveClick2)
+        .method("jugCollide4", &MakingManager::jugCollide4)
+        .method("SugarCollide4", &MakingManager::SugarCollide4)
+        .method("Cake1Collide2", eng::Args<eng::SceneObject*>{}, &MakingManager::Cake1Collide2)
         .method("ShowDecotion", &MakingManager::ShowDecotion)
         .routine("CloseDoor", &MakingManager::CloseDoor)
         .routine("NextTool", &MakingManager::NextTool)
@@ -192,7 +198,12 @@ void MakingManager::describe(eng::Describe<MakingManager>& d) {
         .routine("LightOff", &MakingManager::LightOff)
         .routine("PlaceshapedAgain", &MakingManager::PlaceshapedAgain)
         .routine("PlaceshapedAgain2", &MakingManager::PlaceshapedAgain2)
-        .routine("stopCream", &MakingManager::stopCream);
+        .routine("stopCream", &MakingManager::stopCream)
+        .routine("shapedBowlMove3", &MakingManager::shapedBowlMove3)
+        .routine("sugar3Active", &MakingManager::sugar3Active)
+        .routine("sugar3Active2", &MakingManager::sugar3Active2)
+        .routine("stopCream2", &MakingManager::stopCream2)
+        .routine("stopFire", &MakingManager::stopFire);
 }
 
 // ---- Creation, start, utilities -------------------------------------------------------------
@@ -676,12 +687,16 @@ eng::TimedRoutine MakingManager::stopCream(eng::Ref<eng::SceneObject> layer) {
     stopCream4(layer.get());
 }
 
+void MakingManager::layerDone(eng::SceneObject& layer) {
+    if (StarEffect) StarEffect->object().setPosition(layer.position());
+    show(childAt(&layer, 1), true);
+    show(childAt(&layer, 0), false);
+    if (StarEffect) StarEffect->play();
+}
+
 void MakingManager::stopCream4(eng::SceneObject* layer) {
     if (!layer) return;
-    if (StarEffect) StarEffect->object().setPosition(layer->position());
-    show(childAt(layer, 1), true);
-    show(childAt(layer, 0), false);
-    if (StarEffect) StarEffect->play();
+    layerDone(*layer);
     show(childAt(Creame.get(), 0), false);
     if (Creame) Creame->setLocalEulerAngles(glm::vec3(0.0f));
     if (eng::SceneObject* top = childAt(layer, 0))
@@ -731,6 +746,135 @@ void MakingManager::stopCream4(eng::SceneObject* layer) {
         }
     }
 }
+// ---- Stove, chocolate and the third tin ---------------------------------------------------------
+
+void MakingManager::shapedBowlclick2() {
+    show(BowlButton2.get(), false);
+    show(WaterLayer2.get(), true);
+    setGrow(shapeBowl.get(), false);
+    if (shapeBowl && Stove) MoveTo(*shapeBowl, Stove->position(), 1.0f);
+    show(Stove.get(), true);
+    setGrow(shapeBowl.get(), false);
+    offer(chocolate.get());
+    setCollider(shapeBowl.get(), true);
+    setCollider(childAt(MakingBowl.get(), 4), false);
+}
+
+void MakingManager::Cake1Collide2(eng::SceneObject* layer, eng::SceneObject* choc) {
+    if (!layer || !choc) return;
+    MoveTo(*choc, layer->position() + glm::vec3(0.0f, 1.8f, 0.0f), 1.0f);
+    setCollider(layer, false);
+    show(childAt(choc, 0), true);
+    StartRoutine(&MakingManager::stopChocolate, eng::Ref<eng::SceneObject>(layer), eng::Ref<eng::SceneObject>(choc));
+}
+
+eng::TimedRoutine MakingManager::stopChocolate(eng::Ref<eng::SceneObject> layer, eng::Ref<eng::SceneObject> choc) {
+    co_await eng::Wait(2.0f);
+    if (layer) {
+        if (StarEffect) StarEffect->object().setPosition(layer->position());
+        show(childAt(layer.get(), 0), false);
+    }
+    if (StarEffect) StarEffect->play();
+    if (choc) {
+        show(childAt(choc.get(), 0), false);
+        choc->setLocalEulerAngles(glm::vec3(0.0f));
+        if (chocolatePoint) MoveTo(*choc, chocolatePoint->position(), 1.0f);
+    }
+    show(stoveButton.get(), true);
+    setGrow(layer.get(), true);
+}
+
+void MakingManager::StoveClick() {
+    show(stoveButton.get(), false);
+    show(fire.get(), true);
+    setGrow(shapeBowl.get(), false);
+    setCollider(childAt(MakingBowl.get(), 4), true);
+    StartRoutine("shapedBowlMove3");
+}
+
+eng::TimedRoutine MakingManager::shapedBowlMove3() {
+    co_await eng::Wait(2.0f);
+    if (shapeBowl && shappedPoint) MoveTo(*shapeBowl, shappedPoint->position(), 1.0f);
+    StartRoutine("placeFloor");
+    show(fire.get(), false);
+    setCollider(Stove.get(), false);
+    if (auto* tin = shapeBowl ? shapeBowl->get<MakingDrag>() : nullptr) tin->isStop = false;
+    else eng::log("MakingManager: shapeBowl has no MakingDrag to unlock");
+}
+
+eng::SceneObject* MakingManager::pourIntoThirdTin(int index, eng::SoundSource* sound) {
+    play(sound);
+    eng::SceneObject* poured = item(Cake::First, index);
+    if (poured && shapedBowl3) {
+        poured->setLocalEulerAngles(kTilt);
+        MoveTo(*poured, shapedBowl3->position() + kAboveBowl, 1.0f);
+    }
+    return poured;
+}
+
+void MakingManager::jugCollide4() {
+    withdraw(pourIntoThirdTin(1, LiquadPouring.get()));
+    setGrow(water3Layer.get(), true);
+    StartRoutine("sugar3Active");
+}
+
+eng::TimedRoutine MakingManager::sugar3Active() {
+    co_await eng::Wait(kNextItemSeconds);
+    stop(LiquadPouring.get());
+    offer(item(Cake::First, 2));
+}
+
+void MakingManager::SugarCollide4() {
+    enable<ScaleHelper>(pourIntoThirdTin(2, PowderPouring.get()), false);
+    setGrow(sugar3Layer.get(), true);
+    StartRoutine("sugar3Active2");
+}
+
+eng::TimedRoutine MakingManager::sugar3Active2() {
+    co_await eng::Wait(kNextItemSeconds);
+    stop(PowderPouring.get());
+    offer(Creame.get());
+}
+
+void MakingManager::Cake1Collide2(eng::SceneObject* layer) {
+    if (!layer) return;
+    // The cream aims at the third tin whatever layer it touched.
+    if (Creame && shapedBowl3) MoveTo(*Creame, shapedBowl3->position() + glm::vec3(0.0f, 1.8f, 0.0f), 1.0f);
+    setCollider(layer, false);
+    show(childAt(Creame.get(), 0), true);
+    StartRoutine(&MakingManager::stopCream2, eng::Ref<eng::SceneObject>(layer));
+}
+
+eng::TimedRoutine MakingManager::stopCream2(eng::Ref<eng::SceneObject> layer) {
+    co_await eng::Wait(3.0f);
+    if (layer) layerDone(*layer);
+    show(childAt(Creame.get(), 0), false);
+    if (Creame) {
+        Creame->setLocalEulerAngles(glm::vec3(0.0f));
+        if (CreamPoint) MoveTo(*Creame, CreamPoint->position(), 1.0f);
+    }
+    show(stoveBtn2.get(), true);
+}
+
+void MakingManager::StoveClick2() {
+    show(fire.get(), true);
+    show(stoveBtn2.get(), false);
+    setCollider(Stove.get(), false);
+    StartRoutine("stopFire");
+}
+
+eng::TimedRoutine MakingManager::stopFire() {
+    co_await eng::Wait(5.0f);
+    show(fire.get(), false);
+    show(childAt(shapedBowl3.get(), 1), true);
+    show(sugar3Layer.get(), false);
+    show(water3Layer.get(), false);
+    show(Cake4.get(), true);
+    eng::SceneObject* tops[] = {childAt(shapeBowl.get(), 1), ShapedBowl2.get(), shapedBowl3.get()};
+    for (eng::SceneObject* o : tops) setCollider(o, true);
+    for (eng::SceneObject* o : tops) enable<ScaleHelper>(o, true);
+}
+
 void MakingManager::Cake1Layer1(eng::SceneObject*) {}
 void MakingManager::Cake1Layer2(eng::SceneObject*) {}
 void MakingManager::CandyLayer(eng::SceneObject*) {}

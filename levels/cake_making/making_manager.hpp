@@ -151,6 +151,21 @@ public:
     void Cake1Collide(eng::SceneObject* layer);
     eng::TimedRoutine stopCream(eng::Ref<eng::SceneObject> layer);
     void stopCream4(eng::SceneObject* layer);
+
+    // ---- Stove, chocolate and the third tin ----------------------------------------------------
+    void shapedBowlclick2();
+    void Cake1Collide2(eng::SceneObject* layer, eng::SceneObject* chocolate);
+    eng::TimedRoutine stopChocolate(eng::Ref<eng::SceneObject> layer, eng::Ref<eng::SceneObject> chocolate);
+    void StoveClick();
+    eng::TimedRoutine shapedBowlMove3();
+    void jugCollide4();
+    eng::TimedRoutine sugar3Active();
+    void SugarCollide4();
+    eng::TimedRoutine sugar3Active2();
+    void Cake1Collide2(eng::SceneObject* layer);
+    eng::TimedRoutine stopCream2(eng::Ref<eng::SceneObject> layer);
+    void StoveClick2();
+    eng::TimedRoutine stopFire();
     void Cake1Layer1(eng::SceneObject* cake);
     void Cake1Layer2(eng::SceneObject* cake);
     void CandyLayer(eng::SceneObject* bin);
@@ -195,6 +210,10 @@ private:
     eng::ClipPlayer* handClip();
     void pointHand(glm::vec3 position, glm::vec3 turn);
     void setDoor(glm::vec3 scale);
+    // Star burst at the layer, its creamed child 1 shown and child 0 hidden.
+    void layerDone(eng::SceneObject& layer);
+    // The item of the first cake at `index` tilted and moved over the third tin.
+    eng::SceneObject* pourIntoThirdTin(int index, eng::SoundSource* sound);
 
     eng::Ref<eng::StateAnimator> ChefAnimator;
     ObjRef chefParent;

@@ -410,6 +410,48 @@ TEST_F(Level4nScene, CreamLayersShowTheCakesByCountAndScene) {
     }
 }
 
+TEST_F(Level4nScene, TheStoveButtonsBurnTheFireTwoAndFiveSeconds) {
+    load("Level2");
+    // The second cake's tin button, shown by hand: the first tin goes on the stove.
+    at("Canvas/BowlButton2").setActive(true);
+    test::click(h, at("Canvas/BowlButton2"));
+    EXPECT_FALSE(at("Canvas/BowlButton2").isActiveSelf());
+    EXPECT_TRUE(at("Kitchen/WaterLayer2").isActiveSelf());
+    EXPECT_TRUE(offered("chocolate"));
+    h.seconds(1.1f);
+    EXPECT_TRUE(test::Near(at("Tins/shapeBowl").position(), at("Kitchen/Stove").position()));
+
+    at("Canvas/stoveButton").setActive(true);
+    test::click(h, at("Canvas/stoveButton"));
+    EXPECT_TRUE(at("Kitchen/fire").isActiveSelf());
+    h.seconds(1.9f);
+    EXPECT_TRUE(at("Kitchen/fire").isActiveSelf());
+    h.seconds(0.2f);
+    EXPECT_FALSE(at("Kitchen/fire").isActiveSelf());
+    EXPECT_FALSE(at("Tins/shapeBowl").get<game::MakingDrag>()->isStop) << "the tin may be dragged again";
+    h.seconds(1.1f);
+    EXPECT_TRUE(test::Near(at("Tins/shapeBowl").position(), at("Kitchen/shappedPoint").position()));
+    EXPECT_TRUE(offered("MakingBowl/CompleteLayer"));
+
+    at("Canvas/stoveBtn2").setActive(true);
+    test::click(h, at("Canvas/stoveBtn2"));
+    EXPECT_FALSE(at("Canvas/stoveBtn2").isActiveSelf());
+    h.seconds(4.9f);
+    EXPECT_TRUE(at("Kitchen/fire").isActiveSelf());
+    EXPECT_FALSE(at("Kitchen/Cake4").isActiveSelf());
+    h.seconds(0.2f);
+    EXPECT_FALSE(at("Kitchen/fire").isActiveSelf());
+    EXPECT_TRUE(at("Kitchen/Cake4").isActiveSelf());
+    EXPECT_TRUE(at("Tins/shapedBowl3/Cake3Layer").isActiveSelf());
+    EXPECT_FALSE(at("Tins/shapedBowl3/water3Layer").isActiveSelf());
+    for (const char* top : {"Tins/shapeBowl/Cake1Layer", "Tins/shapedBowl2", "Tins/shapedBowl3"}) {
+        EXPECT_TRUE(colliderOn(top)) << top;
+        auto* pulse = at(top).get<game::ScaleHelper>();
+        ASSERT_NE(pulse, nullptr) << top;
+        EXPECT_TRUE(pulse->enabled()) << top;
+    }
+}
+
 TEST_F(Level4nScene, TheMenuButtonsLoadTheirScenes) {
     struct Case {
         const char* from;
