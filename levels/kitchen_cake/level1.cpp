@@ -167,16 +167,8 @@ eng::TimedRoutine level1::fridgeDone() {
 // They exist so that the relay, the drag tool and the scenes can reach them; until their
 // phase is built they do nothing.
 
-void level1::powderPourFun() {}
 void level1::powderPourFun22() {}
-void level1::waterPourFun() {}
 void level1::waterPourFun2() {}
-void level1::powderPourFun2() {}
-void level1::milkPourFun() {}
-void level1::sugarPourFun() {}
-void level1::eggCrackFun() {}
-void level1::spoonRub() {}
-void level1::granderRub() {}
 void level1::granderRub2() {}
 void level1::doughRub() {}
 void level1::BrushRRub() {}
@@ -185,15 +177,12 @@ void level1::putDoughInBowl2Fun() {}
 void level1::glitterApply4() {}
 void level1::glitterApply5() {}
 void level1::glitterApply6() {}
-void level1::itemPlaceFun1() {}
 void level1::itemPlaceFun() {}
 void level1::itemPlaceFun2() {}
 void level1::knifeMoveFun() {}
 void level1::DoughMoveFun() {}
 void level1::putTrayInFridgeFun() {}
 void level1::EatFun() {}
-void level1::ArrowNextClick() {}
-void level1::ArrowBackClick() {}
 void level1::tickBtn2Press() {}
 void level1::BlenderComplete() {}
 void level1::bombBlastFun() {}
@@ -209,14 +198,6 @@ void level1::changeDec7() {}
 void level1::changeDec8() {}
 void level1::changeDec9() {}
 void level1::tickPress1() {}
-void level1::GoTolevel2() {}
-void level1::GoTolevel1() {}
-void level1::Replayyyy() {}
-void level1::GoToSelection() {}
-void level1::SoundSwitch() {}
-void level1::MoreGame() {}
-void level1::CaptureScreenShot() {}
-void level1::levelUpCall() {}
 void level1::colorApply1(eng::SceneObject&) {}
 void level1::colorApply2(eng::SceneObject&) {}
 void level1::colorApply3(eng::SceneObject&) {}
@@ -231,8 +212,10 @@ void level1::coneDecApply1(eng::SceneObject&) {}
 void level1::coneDecApply2(eng::SceneObject&) {}
 void level1::coneDecApply3(eng::SceneObject&) {}
 void level1::shapeCPlaceFun(eng::SceneObject&) {}
-eng::TimedRoutine level1::bowlCome() { co_return; }
 eng::TimedRoutine level1::bowlcreamcome() { co_return; }
+eng::TimedRoutine level1::tray2Blink() { co_return; }
+eng::TimedRoutine level1::tray2Come2() { co_return; }
+eng::TimedRoutine level1::gridColor2Come() { co_return; }
 
 // ---- Registration ---------------------------------------------------------------------------
 
@@ -481,8 +464,30 @@ void level1::describe(eng::Describe<level1>& d) {
         .routine("fridgeWorkingStop", &level1::fridgeWorkingStop)
         .routine("fridge2Done", &level1::fridge2Done)
         .routine("fridgeDone", &level1::fridgeDone)
+        .routine("bgMoveToFridge", &level1::bgMoveToFridge)
+        .routine("bgMoveToFridge2", &level1::bgMoveToFridge2)
+        .routine("itemsPlaceBlinkCome1", &level1::itemsPlaceBlinkCome1)
+        .routine("itemPlace1", &level1::itemPlace1)
+        .routine("basketDone", &level1::basketDone)
+        .routine("bgMoveToKitchen", &level1::bgMoveToKitchen)
+        .routine("bgMoveToKitchen2", &level1::bgMoveToKitchen2)
         .routine("bowlCome", &level1::bowlCome)
-        .routine("bowlcreamcome", &level1::bowlcreamcome);
+        .routine("jugCome", &level1::jugCome)
+        .routine("powderCome2", &level1::powderCome2)
+        .routine("milkCome", &level1::milkCome)
+        .routine("eggCome", &level1::eggCome)
+        .routine("sugarCome", &level1::sugarCome)
+        .routine("eggCrack", &level1::eggCrack)
+        .routine("spoonCome", &level1::spoonCome)
+        .routine("granderCome", &level1::granderCome)
+        .routine("ovenSceneCome", &level1::ovenSceneCome)
+        .routine("levelUpCal", &level1::levelUpCal)
+        .routine("TakeScreenshotAndSave", &level1::TakeScreenshotAndSave)
+        .routine("Reactive", &level1::Reactive)
+        .routine("bowlcreamcome", &level1::bowlcreamcome)
+        .routine("tray2Blink", &level1::tray2Blink)
+        .routine("tray2Come2", &level1::tray2Come2)
+        .routine("gridColor2Come", &level1::gridColor2Come);
 }
 
 }  // namespace game

@@ -246,13 +246,48 @@ public:
     eng::TimedRoutine fridge2Done();
     eng::TimedRoutine fridgeDone();
 
-    // ---- Phase entrances that other steps start by name
+    // ---- Fridge shopping trip (both trips' pans, the basket of the first)
+    eng::TimedRoutine bgMoveToFridge();
+    eng::TimedRoutine bgMoveToFridge2();
+    eng::TimedRoutine itemsPlaceBlinkCome1();
+    eng::TimedRoutine itemPlace1();
+    eng::TimedRoutine basketDone();
+    eng::TimedRoutine bgMoveToKitchen();
+    eng::TimedRoutine bgMoveToKitchen2();
+
+    // ---- Batter, mixing and the oven
     eng::TimedRoutine bowlCome();
+    eng::TimedRoutine jugCome();
+    eng::TimedRoutine powderCome2();
+    eng::TimedRoutine milkCome();
+    eng::TimedRoutine eggCome();
+    eng::TimedRoutine sugarCome();
+    eng::TimedRoutine eggCrack();
+    eng::TimedRoutine spoonCome();
+    eng::TimedRoutine granderCome();
+    eng::TimedRoutine ovenSceneCome();
+
+    // ---- Level-up and the capture
+    eng::TimedRoutine levelUpCal();
+    eng::TimedRoutine TakeScreenshotAndSave();
+    eng::TimedRoutine Reactive();
+
+    // ---- Entrances of the phases still to come, started by name
     eng::TimedRoutine bowlcreamcome();
+    eng::TimedRoutine tray2Blink();
+    eng::TimedRoutine tray2Come2();
+    eng::TimedRoutine gridColor2Come();
 
     static void describe(eng::Describe<level1>& d);
 
+    // The configuration key of the maker's store page of other apps.
+    static constexpr const char* kMoreGamesUrlKey = "moreGamesUrl";
+
 private:
+    // Each pan runs once per visit of the scene: a second tap on an arrow whose trip has
+    // begun is ignored, so the shopping counters never reset halfway and the batter never
+    // starts twice. Index: 0 to the fridge, 1 back; per trip.
+    bool panStarted[2][2] = {};
     int tempCoins = 0;  // the new total while it is stored
     bool issecond = false;
     bool isSound = false;

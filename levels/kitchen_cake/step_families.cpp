@@ -50,13 +50,13 @@ void setLayerAlpha(level1& lvl, eng::SceneObject& layer, float alpha) {
     s.color = lvl.cl;
 }
 
-void homeTween(eng::SceneObject& tool, glm::vec2 home) {
+void moveLocal(eng::SceneObject& o, glm::vec2 to, float time) {
     eng::TweenSpec s;
-    s.position = glm::vec3(home, 0.0f);
-    s.time = 0.5f;
+    s.position = glm::vec3(to, 0.0f);
+    s.time = time;
     s.easeType = eng::Ease::linear;
     s.isLocal = true;
-    tool.engine().tweener().moveTo(tool, s);
+    o.engine().tweener().moveTo(o, s);
 }
 
 void mixShake(eng::SceneObject& layer) {
@@ -128,6 +128,19 @@ void startNext(level1& lvl, const std::string& routine) {
     if (!routine.empty()) lvl.StartRoutine(routine);
 }
 
+eng::SceneObject* childOrSkip(eng::SceneObject& o, int index) {
+    if (index >= 0 && index < o.childCount()) return &o.child(index);
+    eng::log("level1: \"" + o.name + "\" has no child " + std::to_string(index) + "; skipped");
+    return nullptr;
+}
+
+eng::SceneObject* entryOrSkip(const std::vector<eng::Ref<eng::SceneObject>>& a, int index, const char* array) {
+    if (index >= 0 && index < static_cast<int>(a.size()) && a[static_cast<std::size_t>(index)])
+        return a[static_cast<std::size_t>(index)].get();
+    eng::log(std::string("level1: ") + array + " has no entry " + std::to_string(index) + "; skipped");
+    return nullptr;
+}
+
 // ---- Pour step --------------------------------------------------------------------------
 
 bool pourRun(level1& lvl, const PourStep& step) {
@@ -148,7 +161,7 @@ bool pourRun(level1& lvl, const PourStep& step) {
     setPulse(tool, false);
     dragTool(tool).isStop = true;
     tool.setEulerAngles(glm::vec3(0.0f));
-    homeTween(tool, step.home);
+    moveLocal(tool, step.home);
     resetFill(lvl);
     setLayerAlpha(lvl, layer, kOpaque);
     lvl.explosion->play();
@@ -186,11 +199,12 @@ bool rubRun(level1& lvl, const RubStep& step) {
     lvl.isToolDone = true;
     if (step.tableClip) need<eng::ClipPlayer>(*lvl.tableItems).stop();
     setBox(must(step.target), false);
+    if (step.target2) setBox(*step.target2, false);
     setBox(tool, false);
     setPulse(tool, false);
     dragTool(tool).isStop = true;
     if (step.endPose) step.endPose();
-    homeTween(tool, step.home);
+    moveLocal(tool, step.home);
     if (step.endSwap) step.endSwap();
     resetFill(lvl);
     if (step.layers) {
@@ -234,7 +248,7 @@ bool revealRun(level1& lvl, eng::SceneObject& spot, const RevealStep& step) {
         need<eng::MaskView>(*s).setEnabled(false);
         need<eng::ColliderCircle>(*s).setEnabled(false);
     }
-    homeTween(*step.tool, step.home);
+    moveLocal(*step.tool, step.home);
     if (step.result) step.result();
     resetFill(lvl);
     lvl.explosion->play();

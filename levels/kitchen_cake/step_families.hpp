@@ -30,8 +30,9 @@ level1DragTool& dragTool(eng::SceneObject& o);
 eng::SpriteView& sprite(eng::SceneObject& o);
 // Reads the sprite's colour into the level's scratch colour, replaces the alpha, writes it back.
 void setLayerAlpha(level1& lvl, eng::SceneObject& layer, float alpha);
-// The move home of a tool: local (x, y, 0), linear, 0.5 s.
-void homeTween(eng::SceneObject& tool, glm::vec2 home);
+// The level's usual move: to local (x, y, 0), linear, 0.5 s (a tool's move home, and the
+// comings and goings of the entrance routines).
+void moveLocal(eng::SceneObject& o, glm::vec2 to, float time = 0.5f);
 // The looping shake of a bowl layer under a mixing tool; asked for on every run, kept once.
 void mixShake(eng::SceneObject& layer);
 // Selects the clip of that name on the object's clip player and plays it.
@@ -60,6 +61,12 @@ void armSpots(level1& lvl, const std::vector<eng::Ref<eng::SceneObject>>& spots)
 // Starts the level's routine of that name; an empty name starts nothing.
 void startNext(level1& lvl, const std::string& routine);
 
+// Child `index` of the object, or null with a line in the log when the scene gave it fewer
+// children: the action on it is skipped.
+eng::SceneObject* childOrSkip(eng::SceneObject& o, int index);
+// The same for an entry of one of the level's arrays, named `array` in the log.
+eng::SceneObject* entryOrSkip(const std::vector<eng::Ref<eng::SceneObject>>& a, int index, const char* array);
+
 // ---- Pour step --------------------------------------------------------------------------
 
 struct PourStep {
@@ -81,6 +88,7 @@ bool pourRun(level1& lvl, const PourStep& step);
 struct RubStep {
     eng::SceneObject* tool = nullptr;
     eng::SceneObject* target = nullptr;
+    eng::SceneObject* target2 = nullptr;  // a second target switched off at the end
     eng::SoundSource* loopSound = nullptr;
     std::function<void()> startAction;  // when the loop sound starts
     const char* tableClip = nullptr;    // a clip of tableItems played at the start, stopped at the end
