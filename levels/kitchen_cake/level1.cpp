@@ -177,9 +177,6 @@ void level1::putDoughInBowl2Fun() {}
 void level1::glitterApply4() {}
 void level1::glitterApply5() {}
 void level1::glitterApply6() {}
-void level1::itemPlaceFun() {}
-void level1::itemPlaceFun2() {}
-void level1::knifeMoveFun() {}
 void level1::DoughMoveFun() {}
 void level1::putTrayInFridgeFun() {}
 void level1::EatFun() {}
@@ -198,12 +195,6 @@ void level1::changeDec7() {}
 void level1::changeDec8() {}
 void level1::changeDec9() {}
 void level1::tickPress1() {}
-void level1::colorApply1(eng::SceneObject&) {}
-void level1::colorApply2(eng::SceneObject&) {}
-void level1::colorApply3(eng::SceneObject&) {}
-void level1::colorApply4(eng::SceneObject&) {}
-void level1::creamApply1(eng::SceneObject&) {}
-void level1::creamApply2(eng::SceneObject&) {}
 void level1::cutterRub(eng::SceneObject&) {}
 void level1::glitterApply1(eng::SceneObject&) {}
 void level1::glitterApply2(eng::SceneObject&) {}
@@ -212,7 +203,7 @@ void level1::coneDecApply1(eng::SceneObject&) {}
 void level1::coneDecApply2(eng::SceneObject&) {}
 void level1::coneDecApply3(eng::SceneObject&) {}
 void level1::shapeCPlaceFun(eng::SceneObject&) {}
-eng::TimedRoutine level1::bowlcreamcome() { co_return; }
+eng::TimedRoutine level1::doughCome() { co_return; }
 eng::TimedRoutine level1::tray2Blink() { co_return; }
 eng::TimedRoutine level1::tray2Come2() { co_return; }
 eng::TimedRoutine level1::gridColor2Come() { co_return; }
@@ -485,6 +476,23 @@ void level1::describe(eng::Describe<level1>& d) {
         .routine("TakeScreenshotAndSave", &level1::TakeScreenshotAndSave)
         .routine("Reactive", &level1::Reactive)
         .routine("bowlcreamcome", &level1::bowlcreamcome)
+        .routine("itemsPlaceBlinkCome", &level1::itemsPlaceBlinkCome)
+        .routine("itemPlace", &level1::itemPlace)
+        .routine("cutShape", &level1::cutShape)
+        .routine("brushBlink1", &level1::brushBlink1)
+        .routine("brushBlink2", &level1::brushBlink2)
+        .routine("brushBlink3", &level1::brushBlink3)
+        .routine("brushBlink4", &level1::brushBlink4)
+        .routine("colorDone", &level1::colorDone)
+        .routine("knifeCome", &level1::knifeCome)
+        .routine("knifeMove", &level1::knifeMove)
+        .routine("creamDone", &level1::creamDone)
+        .routine("itemsPlaceBlinkCome2", &level1::itemsPlaceBlinkCome2)
+        .routine("itemPlace2", &level1::itemPlace2)
+        .routine("pipesDone", &level1::pipesDone)
+        .routine("bowlcreamcome2", &level1::bowlcreamcome2)
+        .routine("creamDone2", &level1::creamDone2)
+        .routine("doughCome", &level1::doughCome)
         .routine("tray2Blink", &level1::tray2Blink)
         .routine("tray2Come2", &level1::tray2Come2)
         .routine("gridColor2Come", &level1::gridColor2Come);

@@ -267,13 +267,32 @@ public:
     eng::TimedRoutine granderCome();
     eng::TimedRoutine ovenSceneCome();
 
+    // ---- Pot pieces, colouring, knife, cream and pipes
+    eng::TimedRoutine itemsPlaceBlinkCome();
+    eng::TimedRoutine itemPlace();
+    eng::TimedRoutine cutShape();
+    eng::TimedRoutine brushBlink1();
+    eng::TimedRoutine brushBlink2();
+    eng::TimedRoutine brushBlink3();
+    eng::TimedRoutine brushBlink4();
+    eng::TimedRoutine colorDone();
+    eng::TimedRoutine knifeCome();
+    eng::TimedRoutine knifeMove();
+    eng::TimedRoutine bowlcreamcome();
+    eng::TimedRoutine creamDone();
+    eng::TimedRoutine itemsPlaceBlinkCome2();
+    eng::TimedRoutine itemPlace2();
+    eng::TimedRoutine pipesDone();
+    eng::TimedRoutine bowlcreamcome2();
+    eng::TimedRoutine creamDone2();
+
     // ---- Level-up and the capture
     eng::TimedRoutine levelUpCal();
     eng::TimedRoutine TakeScreenshotAndSave();
     eng::TimedRoutine Reactive();
 
     // ---- Entrances of the phases still to come, started by name
-    eng::TimedRoutine bowlcreamcome();
+    eng::TimedRoutine doughCome();
     eng::TimedRoutine tray2Blink();
     eng::TimedRoutine tray2Come2();
     eng::TimedRoutine gridColor2Come();
@@ -284,6 +303,12 @@ public:
     static constexpr const char* kMoreGamesUrlKey = "moreGamesUrl";
 
 private:
+    // The colouring's dip of the paint bowl and its spots, shared by the four shapes.
+    eng::TimedRoutine paintBowlIn(bool dip, const Objs* spots);
+    void colourStep(eng::SceneObject& spot, const Objs& spots, const char* next);
+    void creamStep(eng::SceneObject& spot, const Objs& spots, eng::SceneObject& layer, const char* next);
+    void offerCream(eng::SceneObject& layer, const Objs& spots, bool firstLayer);
+
     // Each pan runs once per visit of the scene: a second tap on an arrow whose trip has
     // begun is ignored, so the shopping counters never reset halfway and the batter never
     // starts twice. Index: 0 to the fridge, 1 back; per trip.

@@ -217,8 +217,8 @@ void level1DragTool::pressRows(level1& lvl) {
         pulseOff();
     }
     if (name == "knife") {
-        setBox(lvl.dollCake->child(lvl.knifeCount), true);
-        lvl.dollCake->child(lvl.knifeCount + 2).setActive(true);
+        if (eng::SceneObject* target = childOrSkip(*lvl.dollCake, lvl.knifeCount)) setBox(*target, true);
+        if (eng::SceneObject* line = childOrSkip(*lvl.dollCake, lvl.knifeCount + 2)) line->setActive(true);
         pulseOff();
     }
     if (name == "knife2") {
@@ -393,8 +393,8 @@ void level1DragTool::releaseRows(level1& lvl) {
         pulseOn();
     }
     if (name == "knife") {
-        setBox(lvl.dollCake->child(lvl.knifeCount), false);
-        lvl.dollCake->child(lvl.knifeCount + 2).setActive(false);
+        if (eng::SceneObject* target = childOrSkip(*lvl.dollCake, lvl.knifeCount)) setBox(*target, false);
+        if (eng::SceneObject* line = childOrSkip(*lvl.dollCake, lvl.knifeCount + 2)) line->setActive(false);
         pulseOn();
     }
     if (name == "knife2") {

@@ -268,20 +268,49 @@ void placementDrop(level1& lvl, const std::vector<eng::Ref<eng::SceneObject>>& i
         if (i != lvl.itemCount) setBox(*items[static_cast<std::size_t>(i)], false);
 }
 
-bool placementSettled(level1& lvl, const std::vector<eng::Ref<eng::SceneObject>>& items, int count,
-                      const std::string& next) {
+void placementCounted(level1& lvl, const std::vector<eng::Ref<eng::SceneObject>>& items) {
     lvl.explosion->play();
     lvl.itemDropSound2->play();
     lvl.itemDropCount += 1;
     for (int i = 0; i < static_cast<int>(items.size()); ++i)
         if (i != lvl.itemCount) setBox(*items[static_cast<std::size_t>(i)], true);
-    if (lvl.itemDropCount < count) return false;
+}
+
+void placementFinished(level1& lvl, const std::vector<eng::Ref<eng::SceneObject>>& items, const std::string& next) {
     for (const auto& item : items) setBox(*item, false);
     lvl.itemCount = 0;
     lvl.itemDropCount = 0;
     lvl.CoinMove();
     startNext(lvl, next);
+}
+
+bool placementSettled(level1& lvl, const std::vector<eng::Ref<eng::SceneObject>>& items, int count,
+                      const std::string& next) {
+    placementCounted(lvl, items);
+    if (lvl.itemDropCount < count) return false;
+    placementFinished(lvl, items, next);
     return true;
+}
+
+void settleOnto(eng::SceneObject& item, eng::SceneObject& outline) {
+    setBox(outline, false);
+    setBox(item, false);
+    dragTool(item).isStop = true;
+    sprite(item).setEnabled(true);
+    auto& tw = item.engine().tweener();
+    tw.moveTo(item, {.position = outline.position(), .time = 0.6f, .easeType = eng::Ease::easeInCubic});
+    tw.rotateTo(item, {.rotation = glm::vec3(0.0f), .time = 0.6f, .easeType = eng::Ease::easeInCubic});
+}
+
+void settled(level1& lvl, eng::SceneObject& item, eng::SceneObject& outline,
+             const std::vector<eng::Ref<eng::SceneObject>>& items) {
+    item.setActive(false);
+    outline.setActive(true);
+    eng::SpriteView& s = sprite(outline);
+    lvl.cl = s.color;
+    lvl.cl.r = lvl.cl.g = lvl.cl.b = kOpaque;
+    s.color = lvl.cl;
+    placementCounted(lvl, items);
 }
 
 }  // namespace game::kitchen

@@ -135,10 +135,20 @@ bool revealRun(level1& lvl, eng::SceneObject& spot, const RevealStep& step);
 
 // The drop: starts the member's placement routine, then locks every other item.
 void placementDrop(level1& lvl, const std::vector<eng::Ref<eng::SceneObject>>& items, const std::string& routine);
-// The item has settled: burst, sound, one more placed, the other items unlocked; at `count`
-// every item off, the counters back to 0, one coin and the next routine. True at `count`.
+// The item has settled: burst, sound, one more placed, the other items unlocked.
+void placementCounted(level1& lvl, const std::vector<eng::Ref<eng::SceneObject>>& items);
+// The placement is over: every item off, the counters back to 0, one coin, the next routine.
+void placementFinished(level1& lvl, const std::vector<eng::Ref<eng::SceneObject>>& items, const std::string& next);
+// Both, the end only at `count`. True at `count`.
 bool placementSettled(level1& lvl, const std::vector<eng::Ref<eng::SceneObject>>& items, int count,
                       const std::string& next);
+// A dropped item (pot piece, pipe) starts to settle: its and its outline's colliders off, the
+// item locked and drawn, on its way to the outline (world move and turn to 0, easeInCubic, 0.6 s).
+void settleOnto(eng::SceneObject& item, eng::SceneObject& outline);
+// It has settled: the item goes, its outline stands for it (shown, white, its own alpha kept),
+// and it is counted (placementCounted).
+void settled(level1& lvl, eng::SceneObject& item, eng::SceneObject& outline,
+             const std::vector<eng::Ref<eng::SceneObject>>& items);
 
 }  // namespace kitchen
 }  // namespace game
