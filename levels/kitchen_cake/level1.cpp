@@ -170,17 +170,13 @@ eng::TimedRoutine level1::fridgeDone() {
 void level1::powderPourFun22() {}
 void level1::waterPourFun2() {}
 void level1::granderRub2() {}
-void level1::doughRub() {}
-void level1::BrushRRub() {}
 void level1::BrushRRub2() {}
 void level1::putDoughInBowl2Fun() {}
 void level1::glitterApply4() {}
 void level1::glitterApply5() {}
 void level1::glitterApply6() {}
-void level1::DoughMoveFun() {}
 void level1::putTrayInFridgeFun() {}
 void level1::EatFun() {}
-void level1::tickBtn2Press() {}
 void level1::BlenderComplete() {}
 void level1::bombBlastFun() {}
 void level1::retry() {}
@@ -195,15 +191,11 @@ void level1::changeDec7() {}
 void level1::changeDec8() {}
 void level1::changeDec9() {}
 void level1::tickPress1() {}
-void level1::cutterRub(eng::SceneObject&) {}
-void level1::glitterApply1(eng::SceneObject&) {}
-void level1::glitterApply2(eng::SceneObject&) {}
-void level1::glitterApply3(eng::SceneObject&) {}
 void level1::coneDecApply1(eng::SceneObject&) {}
 void level1::coneDecApply2(eng::SceneObject&) {}
 void level1::coneDecApply3(eng::SceneObject&) {}
 void level1::shapeCPlaceFun(eng::SceneObject&) {}
-eng::TimedRoutine level1::doughCome() { co_return; }
+eng::TimedRoutine level1::bowlCome22() { co_return; }
 eng::TimedRoutine level1::tray2Blink() { co_return; }
 eng::TimedRoutine level1::tray2Come2() { co_return; }
 eng::TimedRoutine level1::gridColor2Come() { co_return; }
@@ -493,6 +485,14 @@ void level1::describe(eng::Describe<level1>& d) {
         .routine("bowlcreamcome2", &level1::bowlcreamcome2)
         .routine("creamDone2", &level1::creamDone2)
         .routine("doughCome", &level1::doughCome)
+        .routine("rollerCome", &level1::rollerCome)
+        .routine("rollerDone", &level1::rollerDone)
+        .routine("doughBlink", &level1::doughBlink)
+        .routine("DoughMove", &level1::DoughMove)
+        .routine("brushRBlink", &level1::brushRBlink)
+        .routine("cutterBlink", &level1::cutterBlink)
+        .routine("cutterDone", &level1::cutterDone)
+        .routine("bowlCome22", &level1::bowlCome22)
         .routine("tray2Blink", &level1::tray2Blink)
         .routine("tray2Come2", &level1::tray2Come2)
         .routine("gridColor2Come", &level1::gridColor2Come);

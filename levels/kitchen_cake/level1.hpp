@@ -286,13 +286,23 @@ public:
     eng::TimedRoutine bowlcreamcome2();
     eng::TimedRoutine creamDone2();
 
+    // ---- Dough, glitter, rolling, cream brush and cutter
+    eng::TimedRoutine doughCome();
+    eng::TimedRoutine rollerCome();
+    eng::TimedRoutine rollerDone();
+    eng::TimedRoutine doughBlink();
+    eng::TimedRoutine DoughMove();
+    eng::TimedRoutine brushRBlink();
+    eng::TimedRoutine cutterBlink();
+    eng::TimedRoutine cutterDone();
+
     // ---- Level-up and the capture
     eng::TimedRoutine levelUpCal();
     eng::TimedRoutine TakeScreenshotAndSave();
     eng::TimedRoutine Reactive();
 
     // ---- Entrances of the phases still to come, started by name
-    eng::TimedRoutine doughCome();
+    eng::TimedRoutine bowlCome22();
     eng::TimedRoutine tray2Blink();
     eng::TimedRoutine tray2Come2();
     eng::TimedRoutine gridColor2Come();
@@ -308,6 +318,10 @@ private:
     void colourStep(eng::SceneObject& spot, const Objs& spots, const char* next);
     void creamStep(eng::SceneObject& spot, const Objs& spots, eng::SceneObject& layer, const char* next);
     void offerCream(eng::SceneObject& layer, const Objs& spots, bool firstLayer);
+
+    void sprayStep(eng::SceneObject& spot, eng::SceneObject& spray, bool& working, int k, bool tickAtOnce);
+    // The glitter choice is confirmed once.
+    bool glitterConfirmed = false;
 
     // Each pan runs once per visit of the scene: a second tap on an arrow whose trip has
     // begun is ignored, so the shopping counters never reset halfway and the batter never

@@ -124,6 +124,14 @@ void armSpots(level1& lvl, const std::vector<eng::Ref<eng::SceneObject>>& spots)
     lvl.MaskCounter = 0;
 }
 
+void hideSpots(const std::vector<eng::Ref<eng::SceneObject>>& spots) {
+    for (const auto& s : spots) {
+        s->setActive(false);
+        need<eng::MaskView>(*s).setEnabled(false);
+        need<eng::ColliderCircle>(*s).setEnabled(false);
+    }
+}
+
 void startNext(level1& lvl, const std::string& routine) {
     if (!routine.empty()) lvl.StartRoutine(routine);
 }
@@ -242,12 +250,8 @@ bool revealRun(level1& lvl, eng::SceneObject& spot, const RevealStep& step) {
     if (lvl.MaskCounter < n - 1) return false;
 
     setBox(must(step.workingCollider), false);
-    retireTool(lvl, must(step.tool), true);
-    for (const auto& s : spots) {
-        s->setActive(false);
-        need<eng::MaskView>(*s).setEnabled(false);
-        need<eng::ColliderCircle>(*s).setEnabled(false);
-    }
+    retireTool(lvl, must(step.tool), false);  // a reveal leaves the pulse as it is
+    hideSpots(spots);
     moveLocal(*step.tool, step.home);
     if (step.result) step.result();
     resetFill(lvl);

@@ -58,6 +58,9 @@ void resetFill(level1& lvl);
 // Shows every spot with its sprite mask off and its circle collider on; MaskCounter 0.
 void armSpots(level1& lvl, const std::vector<eng::Ref<eng::SceneObject>>& spots);
 
+// Hides every spot with its sprite mask and circle collider off: the end of a reveal.
+void hideSpots(const std::vector<eng::Ref<eng::SceneObject>>& spots);
+
 // Starts the level's routine of that name; an empty name starts nothing.
 void startNext(level1& lvl, const std::string& routine);
 

@@ -12,47 +12,7 @@ using eng::SceneObject;
 
 class DecoratingScenes : public kt::KitchenCakeScenes {
 protected:
-    game::level1& lvl() { return *game::level1::Instance(); }
-    float slider() { return at("Canvas/StatusSlider").get<eng::Slider>()->value(); }
 
-    // Picks the tool up and passes it over the spots in order, then lets go.
-    void spread(const std::string& tool, const std::vector<std::string>& spots) {
-        SCOPED_TRACE(tool);
-        test::pressOn(h, at(tool));
-        for (const std::string& s : spots) {
-            test::dragTo(h, at(s), 3);
-            test::hold(h, 3);  // at least one physics step after the one that saw it enter
-        }
-        test::release(h);
-    }
-    // Drags the item onto its outline and lets go.
-    void place(const std::string& item, const std::string& outline) {
-        SCOPED_TRACE(item);
-        test::pressOn(h, at(item));
-        test::dragTo(h, at(outline), 4);
-        test::hold(h, 3);
-        test::release(h);
-    }
-
-    // The two cream layers with the pipes between them, from the first layer's offer on.
-    void creamAndPipes() {
-        const std::string a = "dollCake/creamSpotA", b = "dollCake/creamSpotB";
-        ASSERT_TRUE(at("knife2").get<eng::ColliderBox>()->enabled());
-        spread("knife2", {a + "0", a + "1", a + "2", a + "3"});
-        EXPECT_EQ(at("dollCake/cream1").get<eng::SpriteView>()->maskMode, eng::MaskMode::None) << "the whole layer shows";
-        h.seconds(3.0f);
-        for (int j = 0; j < 4; ++j) {
-            place("pipes/" + std::to_string(j), "dollCake/pipeOutline" + std::to_string(j));
-            h.seconds(0.7f);
-        }
-        h.seconds(1.7f);
-        EXPECT_TRUE(test::Near(at("pipes/4").localPosition(), {2.13f, -3.32f, 0.0f})) << "the fifth pipe comes after the fourth";
-        place("pipes/4", "dollCake/pipeOutline4");
-        h.seconds(1.9f);
-        EXPECT_TRUE(lvl().isCreamTurn2);
-        spread("knife2", {b + "0", b + "1", b + "2", b + "3"});
-        h.seconds(3.2f);
-    }
 };
 
 TEST_F(DecoratingScenes, Level4NPotPiecesColoursKnifeCreamAndPipes) {
