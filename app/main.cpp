@@ -71,12 +71,12 @@ int main(int argc, char** argv) {
     app::registerGameScripts();  // app/game_modules.cpp: one call per built game library
     eng::useSceneFiles(engine, options.scenesDir);
 
-    if (!eng::isValidSceneName(options.scene)) return fail(kExitSceneFailed, "\"" + options.scene + "\" is not a scene name");
+    if (!eng::isValidSceneName(options.scene)) return fail(kExitSceneFailed, eng::quote(options.scene) + " is not a scene name");
     if (!engine.hasScene(options.scene))
-        return fail(kExitSceneFailed, "no scene \"" + options.scene + "\" (looked for " + options.scene +
-                                          ".json below " + options.scenesDir.generic_string() + ")");
+        return fail(kExitSceneFailed, "no scene " + eng::quote(options.scene) + " (looked for " + eng::quote(options.scene + ".json") +
+                                          " below " + options.scenesDir.generic_string() + ")");
     if (!engine.loadSceneNow(options.scene))
-        return fail(kExitSceneFailed, "scene \"" + options.scene + "\" failed to load (see the errors above)");
+        return fail(kExitSceneFailed, "scene " + eng::quote(options.scene) + " failed to load (see the errors above)");
 
     app::InputPlayer input(std::move(events),
                            [&engine](const std::string& line) { std::cout << stamp(engine) << line << '\n'; });
@@ -92,11 +92,11 @@ int main(int argc, char** argv) {
         // A load is carried out at the end of a frame; a reload keeps the name, so count loads.
         if (engine.sceneLoadCount() != loads) {
             loads = engine.sceneLoadCount();
-            std::cout << stamp(engine) << "scene: \"" << engine.activeSceneName() << "\" loaded\n";
+            std::cout << stamp(engine) << "scene: " << eng::quote(engine.activeSceneName()) << " loaded\n";
         }
     }
     std::cout.flush();
     std::cerr << stamp(engine) << "kitchen: " << (engine.quitRequested() ? "quit requested" : "end of run")
-              << " after " << frames << " frames, in scene \"" << engine.activeSceneName() << "\"\n";
+              << " after " << frames << " frames, in scene " << eng::quote(engine.activeSceneName()) << "\n";
     return kExitOk;
 }
