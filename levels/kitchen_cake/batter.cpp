@@ -31,15 +31,7 @@ namespace {
 
 PourStep pour(level1& l, eng::SceneObject& tool, eng::SoundSource& loop, float tilt, int layer, glm::vec2 home,
               const char* next) {
-    PourStep p;
-    p.tool = &tool;
-    p.loopSound = &loop;
-    p.tilt = tilt;
-    p.target = l.bowl.get();
-    p.layer = eng::at(l.bowlItems, layer).get();
-    p.home = home;
-    p.next = next;
-    return p;
+    return pourInto(tool, loop, tilt, *l.bowl, *eng::at(l.bowlItems, layer), home, next);
 }
 
 }  // namespace

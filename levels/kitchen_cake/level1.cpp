@@ -109,6 +109,8 @@ eng::TimedRoutine level1::fridgeAqking() {
     hideHint(*this);
     isfridgeWorking = true;
     co_await eng::Wait(0.1f);
+    // A tap shorter than the wait has already let go: the fridge does not start then.
+    if (!isfridgeWorking) co_return;
     fridgeSound->play();
     fridgeParticle->play();
     engine().tweener().shakePosition(*fridge2, {{"y", 0.02f}, {"time", 0.3f}, {"loopType", eng::LoopType::loop}});
@@ -167,17 +169,7 @@ eng::TimedRoutine level1::fridgeDone() {
 // They exist so that the relay, the drag tool and the scenes can reach them; until their
 // phase is built they do nothing.
 
-void level1::powderPourFun22() {}
-void level1::waterPourFun2() {}
-void level1::granderRub2() {}
-void level1::BrushRRub2() {}
-void level1::putDoughInBowl2Fun() {}
-void level1::glitterApply4() {}
-void level1::glitterApply5() {}
-void level1::glitterApply6() {}
-void level1::putTrayInFridgeFun() {}
 void level1::EatFun() {}
-void level1::BlenderComplete() {}
 void level1::bombBlastFun() {}
 void level1::retry() {}
 void level1::decgridIn1() {}
@@ -195,10 +187,7 @@ void level1::coneDecApply1(eng::SceneObject&) {}
 void level1::coneDecApply2(eng::SceneObject&) {}
 void level1::coneDecApply3(eng::SceneObject&) {}
 void level1::shapeCPlaceFun(eng::SceneObject&) {}
-eng::TimedRoutine level1::bowlCome22() { co_return; }
-eng::TimedRoutine level1::tray2Blink() { co_return; }
 eng::TimedRoutine level1::tray2Come2() { co_return; }
-eng::TimedRoutine level1::gridColor2Come() { co_return; }
 
 // ---- Registration ---------------------------------------------------------------------------
 
@@ -485,6 +474,17 @@ void level1::describe(eng::Describe<level1>& d) {
         .routine("bowlcreamcome2", &level1::bowlcreamcome2)
         .routine("creamDone2", &level1::creamDone2)
         .routine("doughCome", &level1::doughCome)
+        .routine("jugCome2", &level1::jugCome2)
+        .routine("glitterBlink5", &level1::glitterBlink5)
+        .routine("glitterBlink6", &level1::glitterBlink6)
+        .routine("glittersDone", &level1::glittersDone)
+        .routine("granderCome2", &level1::granderCome2)
+        .routine("tray2Come", &level1::tray2Come)
+        .routine("brushRBlink2", &level1::brushRBlink2)
+        .routine("bowl2Done", &level1::bowl2Done)
+        .routine("putTrayInFridge", &level1::putTrayInFridge)
+        .routine("fridgeBtnCome", &level1::fridgeBtnCome)
+        .routine("fridgeBtnIndi", &level1::fridgeBtnIndi)
         .routine("rollerCome", &level1::rollerCome)
         .routine("rollerDone", &level1::rollerDone)
         .routine("doughBlink", &level1::doughBlink)

@@ -296,16 +296,29 @@ public:
     eng::TimedRoutine cutterBlink();
     eng::TimedRoutine cutterDone();
 
+    // ---- Second bowl, tray and fridge
+    eng::TimedRoutine bowlCome22();
+    eng::TimedRoutine jugCome2();
+    eng::TimedRoutine gridColor2Come();
+    eng::TimedRoutine glitterBlink5();
+    eng::TimedRoutine glitterBlink6();
+    eng::TimedRoutine glittersDone();
+    eng::TimedRoutine granderCome2();
+    eng::TimedRoutine tray2Come();
+    eng::TimedRoutine brushRBlink2();
+    eng::TimedRoutine bowl2Done();
+    eng::TimedRoutine tray2Blink();
+    eng::TimedRoutine putTrayInFridge();
+    eng::TimedRoutine fridgeBtnCome();
+    eng::TimedRoutine fridgeBtnIndi();
+
     // ---- Level-up and the capture
     eng::TimedRoutine levelUpCal();
     eng::TimedRoutine TakeScreenshotAndSave();
     eng::TimedRoutine Reactive();
 
     // ---- Entrances of the phases still to come, started by name
-    eng::TimedRoutine bowlCome22();
-    eng::TimedRoutine tray2Blink();
     eng::TimedRoutine tray2Come2();
-    eng::TimedRoutine gridColor2Come();
 
     static void describe(eng::Describe<level1>& d);
 
@@ -319,6 +332,10 @@ private:
     void creamStep(eng::SceneObject& spot, const Objs& spots, eng::SceneObject& layer, const char* next);
     void offerCream(eng::SceneObject& layer, const Objs& spots, bool firstLayer);
 
+    void pourSpray(eng::SceneObject& spray, int layer, const char* next);
+    void secondMix(bool finishNow);
+    // The second mix ends once (by the grander or by BlenderComplete).
+    bool bowl2Mixed = false;
     void sprayStep(eng::SceneObject& spot, eng::SceneObject& spray, bool& working, int k, bool tickAtOnce);
     // The glitter choice is confirmed once.
     bool glitterConfirmed = false;

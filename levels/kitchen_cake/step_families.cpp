@@ -151,6 +151,19 @@ eng::SceneObject* entryOrSkip(const std::vector<eng::Ref<eng::SceneObject>>& a, 
 
 // ---- Pour step --------------------------------------------------------------------------
 
+PourStep pourInto(eng::SceneObject& tool, eng::SoundSource& loop, float tilt, eng::SceneObject& target,
+                  eng::SceneObject& layer, glm::vec2 home, const char* next) {
+    PourStep p;
+    p.tool = &tool;
+    p.loopSound = &loop;
+    p.tilt = tilt;
+    p.target = &target;
+    p.layer = &layer;
+    p.home = home;
+    p.next = next;
+    return p;
+}
+
 bool pourRun(level1& lvl, const PourStep& step) {
     eng::SceneObject& tool = must(step.tool);
     eng::SceneObject& layer = must(step.layer);
@@ -184,7 +197,6 @@ bool pourRun(level1& lvl, const PourStep& step) {
 // ---- Rub step ---------------------------------------------------------------------------
 
 bool rubRun(level1& lvl, const RubStep& step) {
-    eng::SceneObject& tool = must(step.tool);
     if (step.loopSound && !step.loopSound->isPlaying()) {
         step.loopSound->play();
         if (step.startAction) step.startAction();
@@ -203,7 +215,12 @@ bool rubRun(level1& lvl, const RubStep& step) {
     if (step.fadeIn) setLayerAlpha(lvl, *step.fadeIn, lvl.fillValue);
     if (step.fadeOut) setLayerAlpha(lvl, *step.fadeOut, 1.0f - lvl.fillValue);
     if (lvl.fillValue < kFillDone) return false;
+    rubFinish(lvl, step);
+    return true;
+}
 
+void rubFinish(level1& lvl, const RubStep& step) {
+    eng::SceneObject& tool = must(step.tool);
     lvl.isToolDone = true;
     if (step.tableClip) need<eng::ClipPlayer>(*lvl.tableItems).stop();
     setBox(must(step.target), false);
@@ -230,7 +247,6 @@ bool rubRun(level1& lvl, const RubStep& step) {
     if (step.particles) step.particles->stop();
     lvl.CoinMove();
     startNext(lvl, step.next);
-    return true;
 }
 
 // ---- Spot-reveal step -------------------------------------------------------------------

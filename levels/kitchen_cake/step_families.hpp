@@ -83,6 +83,10 @@ struct PourStep {
     std::string next;
 };
 
+// A tilting pour of `tool` into `target`, filling `layer`.
+PourStep pourInto(eng::SceneObject& tool, eng::SoundSource& loop, float tilt, eng::SceneObject& target,
+                  eng::SceneObject& layer, glm::vec2 home, const char* next);
+
 // One physics step of contact. True when this run ended the step (fillValue reached 0.9).
 bool pourRun(level1& lvl, const PourStep& step);
 
@@ -115,6 +119,8 @@ struct RubStep {
 
 // One physics step of overlap. True when this run ended the step.
 bool rubRun(level1& lvl, const RubStep& step);
+// The end of a rub step, whatever fillValue stands at.
+void rubFinish(level1& lvl, const RubStep& step);
 
 // ---- Spot-reveal step -------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 // carry them, played with the finger after the cream and the pipes.
 #include <gtest/gtest.h>
 
+#include "levels/kitchen_cake/level1_drag_tool.hpp"
 #include "scene_fixture.hpp"
 
 namespace {
@@ -92,6 +93,63 @@ TEST_F(DoughScenes, Level1FirstVisitGlitterRollBrushAndCut) {
     EXPECT_TRUE(lvl().isBowlTurn2);
     EXPECT_EQ(coins(), before + 4) << "glitter, roll, brush and cut";
     EXPECT_EQ(h.engine().activeSceneName(), "level1");
+
+    // On to the second bowl: powder and water, three sprays, the mix, the tray and the fridge.
+    h.seconds(2.1f);
+    work("powder", "bowl2", 300);
+    EXPECT_EQ(at("bowl2/l0").get<eng::SpriteView>()->color.a, 255.0f);
+    h.seconds(2.4f);
+    work("jug", "bowl2", 300);
+    h.seconds(1.2f);
+    for (int g = 4; g <= 6; ++g) {
+        SCOPED_TRACE(g);
+        work("gridColor2/slot" + std::to_string(g) + "/glitter" + std::to_string(g), "bowl2", 300);
+        EXPECT_EQ(at("bowl2/l" + std::to_string(g - 2)).get<eng::SpriteView>()->color.a, 255.0f);
+        h.seconds(0.8f);
+    }
+    h.seconds(1.5f);
+    work("grander", "bowl2/bowlCollider2", 590);
+    EXPECT_EQ(at("bowl2/l5").get<eng::SpriteView>()->color.a, 255.0f);
+    EXPECT_EQ(at("bowl2/l0").get<eng::SpriteView>()->color.a, 0.0f);
+    h.seconds(1.1f);
+    EXPECT_TRUE(at("handIndi").isActiveSelf()) << "the hint asks for the bowl over the tray";
+    work("bowl2", "tray2", 300);
+    h.seconds(1.0f);
+    work("brushR2", "tray2", 360);
+    EXPECT_EQ(at("tray2/brushed").get<eng::SpriteView>()->color.a, 255.0f);
+    EXPECT_EQ(at("tray2/raw").get<eng::SpriteView>()->color.a, 0.0f);
+    h.seconds(2.3f);
+    EXPECT_EQ(coins(), before + 12) << "powder, water, three sprays, the mix, the tray and its brush";
+
+    ASSERT_TRUE(at("Canvas/arrowNext").isActiveSelf());
+    test::click(h, at("Canvas/arrowNext"));
+    h.seconds(3.5f);
+    EXPECT_FALSE(at("bgBack/0").get<eng::SpriteView>()->enabled()) << "the groceries are put away";
+    place("tray2", "bgBack/fridge");
+    EXPECT_FALSE(at("tray2").get<game::level1DragTool>()->isDone);
+    h.seconds(3.0f);
+    ASSERT_TRUE(at("btnFridge").isActiveSelf());
+
+    SceneObject& button = at("btnFridge");
+    test::pressOn(h, button);
+    test::hold(h, 199);
+    EXPECT_TRUE(h.engine().media().count("fridgeSound", "play") >= 1);
+    EXPECT_EQ(h.engine().tweener().count(at("bgBack/fridge2")), 1) << "the fridge shakes";
+    test::release(h);
+    const float bar = slider();
+    EXPECT_NEAR(bar, 0.4f, 1e-3f);
+    h.seconds(0.2f);
+    EXPECT_EQ(h.engine().tweener().count(at("bgBack/fridge2")), 0);
+    EXPECT_EQ(slider(), bar);
+    test::pressOn(h, button);
+    test::hold(h, 300);
+    EXPECT_TRUE(button.get<game::level1DragTool>()->isStop) << "the bar is full";
+    test::release(h);
+    h.seconds(3.5f);
+    EXPECT_TRUE(at("Canvas/arrowBack").isActiveSelf());
+    EXPECT_TRUE(at("tray2/cold").isActiveSelf());
+    EXPECT_FALSE(at("tray2/raw").isActiveSelf());
+    EXPECT_FALSE(at("tray2/brushed").isActiveSelf());
 }
 
 TEST_F(DoughScenes, Level6NCreamRoadFromTheBannerToTheCakeBakingScene) {
