@@ -86,6 +86,25 @@ TEST_F(DecoratingScenes, Level4NPotPiecesColoursKnifeCreamAndPipes) {
     EXPECT_EQ(lvl().colorTurn, 6);
     for (int j = 0; j < 5; ++j)
         EXPECT_EQ(at("dollCake/pipeOutline" + std::to_string(j)).isActiveSelf(), j == 4) << "only the last pipe stays";
+
+    // On through the dough and the second bowl to the fridge, where "Level4N" offers no tray.
+    h.seconds(1.5f);
+    spread("gridColor/slot1/glitter1", {"doughCake/glitterSpot0", "doughCake/glitterSpot1", "doughCake/glitterSpot2"});
+    h.frames(40);
+    test::click(h, at("Canvas/tickBtn2"));
+    h.seconds(1.0f);
+    work("roller", "doughCake", 450);
+    h.seconds(1.5f);
+    layBrushAndCut();
+    h.seconds(2.0f);
+    secondBowlToTheTray();
+    EXPECT_EQ(coins(), 20) << "eight, four on the dough road, eight in the second bowl";
+    ASSERT_TRUE(at("Canvas/arrowNext").isActiveSelf());
+    test::click(h, at("Canvas/arrowNext"));
+    h.seconds(3.5f);
+    EXPECT_TRUE(test::Near(at("tray2").localPosition(), {0.12f, -3.45f, 0.0f})) << "the tray reaches the fridge";
+    EXPECT_FALSE(at("tray2").get<eng::ColliderBox>()->enabled()) << "and nothing offers it";
+    EXPECT_FALSE(at("handIndi").isActiveSelf());
 }
 
 TEST_F(DecoratingScenes, Level1FirstVisitCreamsAndPipes) {

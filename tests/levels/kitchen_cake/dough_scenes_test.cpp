@@ -19,20 +19,6 @@ protected:
         return at("doughCake/layer" + std::to_string(i)).get<eng::SpriteView>()->sprite->name;
     }
 
-    // From the glitter's confirm: the dough onto the cake, the brush and the cut.
-    void layBrushAndCut() {
-        place("doughCake", "dollCake");
-        EXPECT_FALSE(at("doughCake").isActiveSelf()) << "laid on the cake at once";
-        h.seconds(2.2f);
-        EXPECT_EQ(h.engine().media().count("dragSound", "play"), 1) << "one entry, one laying";
-        work("brushR", "dollCake", 360);
-        EXPECT_EQ(at("dollCake/cakeColor1").get<eng::SpriteView>()->color.a, 255.0f);
-        EXPECT_EQ(at("dollCake/cakeColor0").get<eng::SpriteView>()->color.a, 0.0f);
-        h.seconds(1.0f);
-        spread("cutter", {"dollCake/cutSpot0", "dollCake/cutSpot1", "dollCake/cutSpot2"});
-        EXPECT_FALSE(at("dollCake/cakeColor1").isActiveSelf());
-        EXPECT_TRUE(at("dollCake/cakeColor2").get<eng::SpriteView>()->enabled());
-    }
 };
 
 TEST_F(DoughScenes, Level1FirstVisitGlitterRollBrushAndCut) {
@@ -94,31 +80,8 @@ TEST_F(DoughScenes, Level1FirstVisitGlitterRollBrushAndCut) {
     EXPECT_EQ(coins(), before + 4) << "glitter, roll, brush and cut";
     EXPECT_EQ(h.engine().activeSceneName(), "level1");
 
-    // On to the second bowl: powder and water, three sprays, the mix, the tray and the fridge.
-    h.seconds(2.1f);
-    work("powder", "bowl2", 300);
-    EXPECT_EQ(at("bowl2/l0").get<eng::SpriteView>()->color.a, 255.0f);
-    h.seconds(2.4f);
-    work("jug", "bowl2", 300);
-    h.seconds(1.2f);
-    for (int g = 4; g <= 6; ++g) {
-        SCOPED_TRACE(g);
-        work("gridColor2/slot" + std::to_string(g) + "/glitter" + std::to_string(g), "bowl2", 300);
-        EXPECT_EQ(at("bowl2/l" + std::to_string(g - 2)).get<eng::SpriteView>()->color.a, 255.0f);
-        h.seconds(0.8f);
-    }
-    h.seconds(1.5f);
-    work("grander", "bowl2/bowlCollider2", 590);
-    EXPECT_EQ(at("bowl2/l5").get<eng::SpriteView>()->color.a, 255.0f);
-    EXPECT_EQ(at("bowl2/l0").get<eng::SpriteView>()->color.a, 0.0f);
-    h.seconds(1.1f);
-    EXPECT_TRUE(at("handIndi").isActiveSelf()) << "the hint asks for the bowl over the tray";
-    work("bowl2", "tray2", 300);
-    h.seconds(1.0f);
-    work("brushR2", "tray2", 360);
-    EXPECT_EQ(at("tray2/brushed").get<eng::SpriteView>()->color.a, 255.0f);
-    EXPECT_EQ(at("tray2/raw").get<eng::SpriteView>()->color.a, 0.0f);
-    h.seconds(2.3f);
+    // On to the second bowl: powder and water, three sprays, the mix, the tray and its brush.
+    secondBowlToTheTray();
     EXPECT_EQ(coins(), before + 12) << "powder, water, three sprays, the mix, the tray and its brush";
 
     ASSERT_TRUE(at("Canvas/arrowNext").isActiveSelf());
