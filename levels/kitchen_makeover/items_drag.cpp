@@ -1,12 +1,10 @@
 #include "levels/kitchen_makeover/items_drag.hpp"
 
-#include <glm/geometric.hpp>
 #include <string_view>
 
 #include "levels/kitchen_makeover/scene_helpers.hpp"
 #include "engine/engine.hpp"
 #include "engine/error.hpp"
-#include "engine/input.hpp"
 #include "engine/media.hpp"
 #include "engine/physics.hpp"
 #include "engine/routine.hpp"
@@ -25,15 +23,7 @@ constexpr glm::vec3 kBowlHintAt{1.75f, -0.4f, 0.0f};
 constexpr glm::vec3 kBowlHintTo{0.5f, -1.3f, 0.0f};
 constexpr float kBowlHintLegSeconds = 3.0f;
 
-// Calls `fn` on the scene's level of type L, when the scene holds one. A level's mistake
-// (a card whose name is no index, say) is logged on its own, so the rest of the press or
-// contact still runs. Items of the plate-washing level share this script without the
-// kitchen repair level, and the other way round.
-template <class L, class F>
-void withLevel(const eng::Component& who, const char* call, F&& fn) {
-    if (L* level = L::Instance()) who.engine().guard(&who, call, [&] { fn(*level); });
-}
-
+using makeover::withLevel;
 using makeover::switchCollider;
 using makeover::switchPulse;
 
@@ -69,7 +59,7 @@ bool ItemsDrag::isCleaningTool() const {
 void ItemsDrag::stopTool() {
     isStop = true;
     isDone = true;
-    lockedForGood_ = true;
+    stripHold_.lock();
 }
 
 // ---- Pointer ---------------------------------------------------------------------------------
@@ -131,14 +121,8 @@ void ItemsDrag::OnPointerPress() {
 
 void ItemsDrag::OnPointerDrag() {
     if (isStop) return;
-    eng::SceneObject& self = object();
-    const eng::Camera* cam = eng::Camera::main(engine());
-    if (!cam) throw eng::ScriptError("ItemsDrag: no camera on an object named \"Main Camera\"");
-    const glm::vec3 world = cam->ScreenToWorldPoint({engine().input().pointerPosition(), 0.0f});
-    self.setPosition({world.x, world.y, self.position().z});
-    if (auto* clip = self.get<eng::ClipPlayer>()) clip->stop();
-    if (auto* animator = self.get<eng::StateAnimator>()) animator->setEnabled(false);
-    switchPulse(self, false);
+    makeover::followPointer(object());
+    makeover::stopIdleMotion(object());
 }
 
 void ItemsDrag::OnPointerRelease() {
@@ -160,33 +144,19 @@ void ItemsDrag::OnPointerRelease() {
 }
 
 void ItemsDrag::OnFrame() {
-    if (!isDone) return;
-    eng::SceneObject& self = object();
-    const glm::vec3 at = self.position();
-    const glm::vec3 toHome = startPos - at;
-    const float dist = glm::length(toHome);
-    const float step = kReturnSpeed * eng::clock::delta();
-    if (dist <= step) {
-        self.setPosition(startPos);
-        isDone = false;
-        if (isCleaningTool()) self.setLocalScale(glm::vec3(1.0f));
-    } else {
-        self.setPosition(at + toHome * (step / dist));
-    }
+    if (!isDone || !makeover::stepTowards(object(), startPos, kReturnSpeed)) return;
+    isDone = false;
+    if (isCleaningTool()) object().setLocalScale(glm::vec3(1.0f));
 }
 
 // ---- Contacts --------------------------------------------------------------------------------
 
 void ItemsDrag::toBlackStrip() {
-    // A hold only frees what it locked: an item the level had already stopped stays stopped.
-    if (!isStop) lockedForGood_ = false;  // whoever locked it has freed it since
-    const bool stoppedByLevel = isStop && (lockedForGood_ || stripHold_ == 0);
+    const int hold = stripHold_.begin(isStop);
     isStop = true;
     isDone = false;
     object().setPosition(startPos);
-    if (stoppedByLevel) return;
-    stripHold_ = ++stripHolds_;
-    StartRoutine(&ItemsDrag::del, stripHold_);
+    if (hold > 0) StartRoutine(&ItemsDrag::del, hold);
 }
 
 void ItemsDrag::emptyIntoBowl(const char* state) {
@@ -199,7 +169,7 @@ void ItemsDrag::emptyIntoBowl(const char* state) {
     }
     isDone = false;
     isStop = true;
-    lockedForGood_ = true;
+    stripHold_.lock();
     switchCollider(self, false);
 }
 
@@ -289,14 +259,11 @@ void ItemsDrag::OnTriggerExit(eng::SceneObject& other) {
 
 // ---- Routines --------------------------------------------------------------------------------
 
-// Ends the "Black Strip" hold numbered `hold`. A later strip contact has taken over the
-// hold; a lock for good meanwhile keeps the item stopped; a release or a lock meanwhile
-// has already set isDone, which stays.
+// Ends the "Black Strip" hold numbered `hold`; isDone, set meanwhile by a release or a lock,
+// stays as it is.
 eng::TimedRoutine ItemsDrag::del(int hold) {
     co_await eng::Wait(kStripHoldSeconds);
-    if (hold != stripHold_) co_return;
-    stripHold_ = 0;
-    if (!lockedForGood_) isStop = false;
+    if (stripHold_.end(hold)) isStop = false;
 }
 
 eng::TimedRoutine ItemsDrag::AnimatorSwitch(eng::Ref<eng::SceneObject> parent) {

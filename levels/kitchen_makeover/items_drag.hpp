@@ -9,6 +9,7 @@
 #include "engine/handle.hpp"
 #include "engine/script.hpp"
 #include "engine/values.hpp"
+#include "levels/kitchen_makeover/scene_helpers.hpp"
 
 namespace game {
 
@@ -60,9 +61,7 @@ private:
     // Switches the parent's animator on and plays `state`; the item stays where it is.
     void emptyIntoBowl(const char* state);
 
-    int stripHolds_ = 0;      // "Black Strip" holds so far
-    int stripHold_ = 0;       // the running hold's number; 0 when none runs
-    bool lockedForGood_ = false;
+    makeover::StripHold stripHold_;
 };
 
 }  // namespace game

@@ -1,11 +1,14 @@
 #include "levels/kitchen_makeover/level1_manager.hpp"
 
+#include <algorithm>
+
 #include "levels/kitchen_makeover/scene_helpers.hpp"
 #include "engine/engine.hpp"
 #include "engine/error.hpp"
 #include "engine/physics.hpp"
 #include "engine/routine.hpp"
 #include "engine/tween.hpp"
+#include "levels/kitchen_makeover/items_drag.hpp"
 
 namespace game {
 
@@ -118,6 +121,16 @@ void Level1Manager::describe(eng::Describe<Level1Manager>& d) {
         .method("switchClick", &Level1Manager::switchClick)
         .method("ChefActive", &Level1Manager::ChefActive)
         .method("KandiScale", &Level1Manager::KandiScale)
+        .method("ShowDeco", &Level1Manager::ShowDeco)
+        .method("changeDeco1", &Level1Manager::changeDeco1)
+        .method("changeDeco2", &Level1Manager::changeDeco2)
+        .method("changeDeco3", &Level1Manager::changeDeco3)
+        .method("changeDeco4", &Level1Manager::changeDeco4)
+        .method("changeDeco5", &Level1Manager::changeDeco5)
+        .method("ColorCrack", eng::Args<>{}, &Level1Manager::ColorCrack)
+        .routine("HandDustAnimation", &Level1Manager::HandDustAnimation)
+        .routine("handi", &Level1Manager::handi)
+        .routine("CementComplete", &Level1Manager::CementComplete)
         .method("startDeco", &Level1Manager::startDeco)
         .routine("CloseDoor", &Level1Manager::CloseDoor)
         .routine("CloseDoor1", &Level1Manager::CloseDoor1)
@@ -238,8 +251,7 @@ eng::TimedRoutine Level1Manager::ChefMove1() {
     eng::SceneObject* card = eng::at(Cards, 0).get();
     if (!card || card->isDestroying()) co_return;
     offer(*card);
-    if (HandParent && HandParent->childCount() > 0)
-        if (auto* clip = HandParent->child(0).get<eng::ClipPlayer>()) clip->setEnabled(false);
+    switchHandClip(false);
     pointHand(card->position(), kCardHintTurn);
     engine().tweener().moveTo(*HandParent, {.position = eng::at(BlackCards, 0)->position(),
                                             .time = kCardHintLegSeconds, .easeType = eng::Ease::linear,
@@ -323,21 +335,390 @@ eng::TimedRoutine Level1Manager::fridgeWait() {
     fridgePop->setActive(false);
 }
 
-// ---- Later phases ----------------------------------------------------------------------------------
+// ---- Bin clearing and plates --------------------------------------------------------------------
+
+namespace {
+
+constexpr float kBinRiseSeconds = 0.5f;
+constexpr float kBinDropWaitSeconds = 0.7f;
+constexpr float kBinFallSeconds = 0.5f;
+constexpr float kBinnedDestroySeconds = 1.0f;
+constexpr int kBinnedOrder = 4;
+constexpr int kRubbishGoal = 9;
+constexpr int kPlateGoal = 5;
+constexpr float kDustBinHideSeconds = 2.0f;
+constexpr glm::vec3 kDustHint{4.75f, 0.21f, 0.0f};
+constexpr glm::vec3 kPlateBinAway{0.0f, -20.0f, 0.0f};
+constexpr glm::vec3 kBasketIn{-1.28f, -2.5f, 0.0f};
+constexpr float kPlateBinSeconds = 0.5f;
+
+// Unclamped factors would overshoot; the level's rates all lie in [0, 1].
+float lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+
+void moveLinear(eng::SceneObject& o, glm::vec3 to, float time, bool local = false,
+                eng::LoopType loop = eng::LoopType::none) {
+    o.engine().tweener().moveTo(o, {.position = to, .time = time, .easeType = eng::Ease::linear,
+                                    .loopType = loop, .isLocal = local});
+}
+
+ItemsDrag& dragOf(eng::SceneObject& o) {
+    auto* drag = o.get<ItemsDrag>();
+    if (!drag) throw eng::ScriptError("\"" + o.name + "\" has no ItemsDrag");
+    return *drag;
+}
+
+// A tool the phase is done with: it glides home, cannot be dragged and touches nothing.
+void retire(eng::SceneObject& tool) {
+    switchCollider(tool, false);
+    dragOf(tool).stopTool();
+}
+
+}  // namespace
+
+void Level1Manager::Bin() {
+    playStarAt(*DustBin);
+    DustBin->setActive(true);
+    for (auto& item : Binitems)
+        if (item) offer(*item);
+    hideHand();
+}
+
+// A dropped item is locked at once, so it counts once, however fast the next one follows.
+void Level1Manager::lockIntoBin(eng::SceneObject& item, const eng::SceneObject& bin) {
+    switchCollider(item, false);
+    ItemsDrag& drag = dragOf(item);
+    drag.isDone = false;
+    drag.setEnabled(false);
+    moveLinear(item, bin.position() + glm::vec3(0.0f, 1.0f, 0.0f), kBinRiseSeconds);
+}
+
+void Level1Manager::BinItem(eng::SceneObject& item, eng::SceneObject& bin) {
+    lockIntoBin(item, bin);
+    bin.child(2).setActive(false);
+    StartRoutine(&Level1Manager::destroyBin, eng::Ref<eng::SceneObject>(&item), eng::Ref<eng::SceneObject>(&bin));
+}
+
+void Level1Manager::BinItem2(eng::SceneObject& item, eng::SceneObject& bin) {
+    lockIntoBin(item, bin);
+    StartRoutine(&Level1Manager::destroyBin2, eng::Ref<eng::SceneObject>(&item), eng::Ref<eng::SceneObject>(&bin));
+}
+
+void Level1Manager::dropIntoBin(eng::SceneObject& item, const eng::SceneObject& bin) {
+    moveLinear(item, bin.position(), kBinFallSeconds);
+    StarEffect->play();
+    eng::destroy(item, kBinnedDestroySeconds);
+}
+
+eng::TimedRoutine Level1Manager::destroyBin(eng::Ref<eng::SceneObject> item, eng::Ref<eng::SceneObject> bin) {
+    ApplySound->play();
+    co_await eng::Wait(kBinDropWaitSeconds);
+    spriteOf(*item).drawOrder = kBinnedOrder;
+    dropIntoBin(*item, *bin);
+    if (++BinCounter < kRubbishGoal) co_return;
+    PartCompletionSound->play();
+    eng::at(Dusts, 0)->setActive(true);
+    FullScreenEffect->play();
+    switchCollider(*eng::at(Tools, 1), true);
+    statusSlider->object().setActive(true);
+    InnerBinItem->setActive(true);
+    pointHand(kDustHint);
+    for (auto& dust : Dusts)
+        if (dust) switchCollider(*dust, true);
+    co_await eng::Wait(kDustBinHideSeconds);
+    DustBin->setActive(false);
+}
+
+eng::TimedRoutine Level1Manager::destroyBin2(eng::Ref<eng::SceneObject> item, eng::Ref<eng::SceneObject> bin) {
+    ApplySound->play();
+    co_await eng::Wait(kBinDropWaitSeconds);
+    dropIntoBin(*item, *bin);
+    if (++BinCounter2 < kPlateGoal) co_return;
+    PartCompletionSound->play();
+    FullScreenEffect->play();
+    bin2->setActive(true);
+    moveLinear(*bin2, kPlateBinAway, kPlateBinSeconds);
+    baskit2->setActive(true);
+    moveLinear(*baskit2, kBasketIn, kPlateBinSeconds, true);
+}
+
+// ---- Dust, water and cloth ----------------------------------------------------------------------
+
+const Level1Manager::WipeMember Level1Manager::kDust{0.009f, 0.5f, 0.125f, 8, 1};
+const Level1Manager::WipeMember Level1Manager::kWater{0.01f, 0.4f, 0.334f, 3, 2};
+const Level1Manager::WipeMember Level1Manager::kCloth{0.007f, 0.4f, 0.334f, 3, 3};
+constexpr float kWipeRestartTarget = 0.334f;
+
+void Level1Manager::DustCollider(eng::SceneObject& piece) {
+    if (!wipe(piece, kDust)) return;
+    switchCollider(*eng::at(Tools, 2), true);
+    if (eng::SceneObject* holder = eng::at(Tools, 2)->parent()) makeover::switchPulse(*holder, true);
+    fillValue = 0.0f;
+    dustCounter = 0;
+    BarFinalVaue = kWipeRestartTarget;
+    for (auto& water : Waters)
+        if (water) switchCollider(*water, true);
+}
+
+void Level1Manager::waterCollider(eng::SceneObject& piece) {
+    if (!wipe(piece, kWater)) return;
+    switchCollider(*eng::at(Tools, 3), true);
+    fillValue = 0.0f;
+    dustCounter = 0;
+    BarFinalVaue = kWipeRestartTarget;
+    statusSlider->setValue(0.0f);
+}
+
+void Level1Manager::ClothCollider(eng::SceneObject& piece) {
+    if (!wipe(piece, kCloth)) return;
+    fillValue = 0.0f;
+    startFridgeWorking();
+}
+
+float Level1Manager::fadeTowards(eng::SceneObject& o, float target, float rate) {
+    eng::SpriteView& sprite = spriteOf(o);
+    cl = sprite.color;
+    alphaValue = lerp(cl.a, target, rate);
+    cl.a = alphaValue;
+    sprite.color = cl;
+    return alphaValue;
+}
+
+// One contact of a wipe tool with a piece; true when it completed the member.
+bool Level1Manager::wipe(eng::SceneObject& piece, const WipeMember& member) {
+    fillValue = lerp(fillValue, BarFinalVaue, SliderSpeed);
+    statusSlider->setValue(fillValue);
+    if (fadeTowards(piece, 0.0f, member.fadeRate) > member.removeAt) return false;
+
+    playStarAt(piece);
+    eng::destroy(piece);
+    ApplySound->play();
+    ++dustCounter;
+    statusSlider->setValue(BarFinalVaue);
+    // The bar stays where the removal put it: left behind, the next contact would pull it
+    // back down towards the old value.
+    fillValue = BarFinalVaue;
+    BarFinalVaue = std::min(BarFinalVaue + member.barStep, 1.0f);
+    if (dustCounter < member.pieces) return false;
+
+    FullScreenEffect->play();
+    PartCompletionSound->play();
+    statusSlider->setValue(0.0f);
+    retire(*eng::at(Tools, member.tool));
+    return true;
+}
+
+eng::TimedRoutine Level1Manager::HandDustAnimation() {
+    co_await eng::Wait(1.0f);
+    switchHandClip(true);
+    pointHand({3.25f, 0.25f, 0.0f});
+    co_await eng::Wait(2.0f);
+    moveLinear(*HandParent, {-1.4f, -0.41f, 0.0f}, 0.5f, false, eng::LoopType::pingPong);
+    co_await eng::Wait(2.0f);
+    moveLinear(*HandParent, {-4.13f, -2.64f, 0.0f}, 0.5f, false, eng::LoopType::pingPong);
+    co_await eng::Wait(2.0f);
+    hideHand();
+}
+
+// ---- Cement ------------------------------------------------------------------------------------------
+
+namespace {
+constexpr glm::vec3 kPopUpIn{0.0f, -0.6f, 0.0f};
+constexpr glm::vec3 kPopUpOut{0.0f, -7.0f, 0.0f};
+constexpr float kCementReady = 0.98f;
+}  // namespace
+
+void Level1Manager::switchHandClip(bool on) {
+    if (HandParent && HandParent->childCount() > 0)
+        if (auto* clip = HandParent->child(0).get<eng::ClipPlayer>()) clip->setEnabled(on);
+}
+
+void Level1Manager::Kandi() {
+    cementWorkingPopUp->setActive(true);
+    PopUpSound->play();
+    statusSlider->object().setActive(false);
+    switchHandClip(false);
+    if (eng::SceneObject* panel = eng::find("PopUp"))
+        engine().tweener().moveTo(*panel, {.position = kPopUpIn, .time = 1.0f, .easeType = eng::Ease::easeOutBounce});
+    StartRoutine(&Level1Manager::handi);
+}
+
+eng::TimedRoutine Level1Manager::handi() {
+    co_await eng::Wait(1.0f);
+    pointHand({-1.56f, -1.4f, 0.0f}, glm::vec3(0.0f));
+    moveLinear(*HandParent, {-0.45f, -0.95f, 0.0f}, 0.5f, false, eng::LoopType::pingPong);
+}
 
 void Level1Manager::KandiScale() { offer(*CementKandi); }
 
-void Level1Manager::Bin() {}
-void Level1Manager::BinItem(eng::SceneObject&, eng::SceneObject&) {}
-void Level1Manager::BinItem2(eng::SceneObject&, eng::SceneObject&) {}
-void Level1Manager::DustCollider(eng::SceneObject&) {}
-void Level1Manager::waterCollider(eng::SceneObject&) {}
-void Level1Manager::ClothCollider(eng::SceneObject&) {}
-void Level1Manager::Kandi() {}
-void Level1Manager::BowlCollider() {}
-void Level1Manager::hande123() {}
-void Level1Manager::WallCrack(eng::SceneObject&, eng::SceneObject&) {}
-void Level1Manager::ColorCrack(eng::SceneObject&, eng::SceneObject&) {}
-void Level1Manager::startDeco() {}
+void Level1Manager::BowlCollider() {
+    // The mix is done once: contacts while its completion runs change nothing.
+    if (cementMixed_) return;
+    if (!mixingSound->isPlaying()) mixingSound->play();
+    fillValue = lerp(fillValue, 1.0f, SliderSpeed);
+    statusSlider->setValue(fillValue);
+    statusSlider->object().setActive(true);
+    if (fillValue < kCementReady) return;
+    cementMixed_ = true;
+    StartRoutine(&Level1Manager::CementComplete);
+    if (mixingSound->isPlaying()) mixingSound->stop();
+}
+
+eng::TimedRoutine Level1Manager::CementComplete() {
+    hideHand();
+    PartCompletionSound->play();
+    finalCement->setActive(true);
+    co_await eng::Wait(1.0f);
+    FullScreenEffect->play();
+    co_await eng::Wait(3.0f);
+    statusSlider->setValue(0.0f);
+    mixingSound->stop();
+    moveLinear(*popUp, kPopUpOut, 1.0f);
+    co_await eng::Wait(1.0f);
+    cementWorkingPopUp->setActive(false);
+    if (eng::SceneObject* mix = eng::find("MixParticle"))
+        if (auto* p = mix->get<eng::ParticleEmitter>()) p->stop();
+    hideHand();
+    wallCement->setActive(true);
+    switchHandClip(false);
+    fillValue = 0.0f;
+    statusSlider->setValue(0.0f);
+    co_await eng::Wait(2.0f);
+    pointHand(Kandi2->position());
+    moveLinear(*HandParent, Bowl2->position(), 1.0f, false, eng::LoopType::pingPong);
+}
+
+// ---- Wall crack and colour crack ------------------------------------------------------------------
+
+namespace {
+constexpr float kCrackBarRate = 0.01f;
+constexpr float kCrackDone = 0.99f;
+constexpr glm::vec3 kGrid2In{5.25f, -0.55f, 0.0f};
+constexpr glm::vec3 kBrushHint{5.2f, 0.0f, 0.0f};
+constexpr glm::vec3 kBrushHintTo{3.3f, 0.0f, 0.0f};
+}  // namespace
+
+// The hint moves to the colour crack from wherever the bowl hint left the hand.
+void Level1Manager::hande123() {
+    engine().tweener().pause(*HandParent);
+    if (Hand* h = hand()) h->Reposition(coloredCrack->position() + glm::vec3(0.0f, -0.5f, 0.0f));
+    switchHandClip(true);
+    if (auto* clip = HandParent->child(0).get<eng::ClipPlayer>()) clip->play();
+}
+
+void Level1Manager::WallCrack(eng::SceneObject& crack, eng::SceneObject& tool) {
+    fillValue = lerp(fillValue, 1.0f, kCrackBarRate);
+    statusSlider->setValue(fillValue);
+    fadeTowards(crack, 0.0f, 0.007f);
+    fadeTowards(tool, 0.0f, 0.007f);
+    fadeTowards(*coloredCrack, 1.0f, 0.003f);
+    if (fillValue < kCrackDone) return;
+
+    playStarAt(crack);
+    FullScreenEffect->play();
+    PartCompletionSound->play();
+    switchCollider(*eng::at(Tools, 4), false);
+    switchCollider(*eng::at(Tools, 5), true);
+    hideHand();
+    fillValue = 0.0f;
+    statusSlider->setValue(0.0f);
+    retire(tool);
+    eng::destroy(crack);
+    engine().tweener().moveTo(*Grid2, {.position = kGrid2In, .time = 1.0f, .easeType = eng::Ease::easeOutBounce});
+    Grid->setActive(false);
+    switchCollider(*eng::at(Tools2, 0), true);
+    wallCement->setActive(false);
+    switchHandClip(false);
+    pointHand(kBrushHint);
+    moveLinear(*HandParent, kBrushHintTo, 1.0f, false, eng::LoopType::pingPong);
+}
+
+void Level1Manager::ColorCrack(eng::SceneObject& crack, eng::SceneObject& brush) {
+    fillValue = lerp(fillValue, 1.0f, kCrackBarRate);
+    statusSlider->setValue(fillValue);
+    if (!BrushSound->isPlaying()) BrushSound->play();
+    fadeTowards(crack, 0.0f, 0.004f);
+    if (fillValue < kCrackDone) return;
+
+    playStarAt(crack);
+    PartCompletionSound->play();
+    FullScreenEffect->play();
+    switchCollider(*eng::at(Tools, 5), false);
+    hideHand();
+    fillValue = 0.0f;
+    statusSlider->setValue(0.0f);
+    retire(brush);
+    eng::destroy(*coloredCrack);
+    switchCollider(*eng::at(Tools2, 0), false);
+    offer(*eng::at(Tools2, 1));
+}
+
+void Level1Manager::ColorCrack() {
+    if (BrushSound) BrushSound->stop();
+}
+
+// ---- Decoration ----------------------------------------------------------------------------------------
+
+namespace {
+constexpr float kDecoMoveSeconds = 0.4f;
+constexpr glm::vec3 kDecoParked{20.0f, 0.0f, 0.0f};
+constexpr glm::vec3 kDecoAside{5.0f, 0.0f, 0.0f};
+constexpr glm::vec3 kDecoShown{-1.3f, 0.0f, 0.0f};
+}  // namespace
+
+void Level1Manager::moveDecoGrids(glm::vec3 offset, int shown) {
+    eng::SceneObject& chosen = *eng::at(decGrids, shown);
+    const glm::vec3 anchor = gridPos->position();
+    for (auto& grid : decGrids)
+        if (grid) moveLinear(*grid, anchor + offset, kDecoMoveSeconds);
+    moveLinear(chosen, anchor + kDecoShown, kDecoMoveSeconds);
+}
+
+eng::SceneObject& Level1Manager::pressedButton() const {
+    eng::SceneObject* pressed = engine().ui().selected();
+    if (!pressed) throw eng::ScriptError("no button is selected");
+    return *pressed;
+}
+
+void Level1Manager::punch(eng::SceneObject& button) {
+    engine().tweener().punchScale(button, {.amount = glm::vec3(1.0f), .time = 0.5f});
+}
+
+void Level1Manager::startDeco() {
+    Grid->setActive(false);
+    FullScreenEffect->play();
+    buttonGrid->setActive(true);
+    moveLinear(*buttonGrid, gridPos->position(), kDecoMoveSeconds);
+    moveDecoGrids(kDecoParked, 0);
+}
+
+void Level1Manager::ShowDeco() {
+    eng::SceneObject& button = pressedButton();
+    moveDecoGrids(kDecoAside, eng::parseInt(button.name));
+    punch(button);
+}
+
+void Level1Manager::decorate(const eng::Ref<eng::SceneObject>& placeRef, bool asSprite) {
+    eng::SceneObject& button = pressedButton();
+    eng::SceneObject& place = *placeRef;
+    auto* picture = button.child(0).get<eng::UiImage>();
+    if (!picture) throw eng::ScriptError("the decoration button \"" + button.name + "\" shows no picture");
+    if (asSprite) {
+        spriteOf(place).sprite = picture->sprite;
+    } else {
+        auto* image = place.get<eng::UiImage>();
+        if (!image) throw eng::ScriptError("\"" + place.name + "\" has no UiImage");
+        image->sprite = picture->sprite;
+    }
+    place.setActive(true);
+    punch(button);
+    FullScreenEffect->play();
+    PartCompletionSound->play();
+}
+
+void Level1Manager::changeDeco1() { decorate(deco1, false); }
+void Level1Manager::changeDeco2() { decorate(deco2, false); }
+void Level1Manager::changeDeco3() { decorate(deco3, true); }
+void Level1Manager::changeDeco4() { decorate(deco4, false); }
+void Level1Manager::changeDeco5() { decorate(deco5, false); }
 
 }  // namespace game

@@ -117,22 +117,54 @@ public:
     eng::TimedRoutine ShowGrid();
     eng::TimedRoutine fridgeWait();
 
-    // ---- Bins, cleaning, cement, cracks and decoration ----------------------------------------
-    // The handlers the drag item calls in the later phases; those phases fill them in.
+    // ---- Bin clearing and plates ------------------------------------------------------------
     void Bin();
     void BinItem(eng::SceneObject& item, eng::SceneObject& bin);
     void BinItem2(eng::SceneObject& item, eng::SceneObject& bin);
+    eng::TimedRoutine destroyBin(eng::Ref<eng::SceneObject> item, eng::Ref<eng::SceneObject> bin);
+    eng::TimedRoutine destroyBin2(eng::Ref<eng::SceneObject> item, eng::Ref<eng::SceneObject> bin);
+
+    // ---- Dust, water and cloth ------------------------------------------------------------------
     void DustCollider(eng::SceneObject& piece);
     void waterCollider(eng::SceneObject& piece);
     void ClothCollider(eng::SceneObject& piece);
+    eng::TimedRoutine HandDustAnimation();
+
+    // ---- Cement -----------------------------------------------------------------------------------
     void Kandi();
-    void BowlCollider();
+    eng::TimedRoutine handi();
     // Offers the mixing tool: its idle pulse and its collider on.
     void KandiScale();
+    void BowlCollider();
+    eng::TimedRoutine CementComplete();
+
+    // ---- Wall crack and colour crack ------------------------------------------------------------
     void hande123();
     void WallCrack(eng::SceneObject& crack, eng::SceneObject& tool);
     void ColorCrack(eng::SceneObject& crack, eng::SceneObject& brush);
+    // Stops the brush sound (a scene button).
+    void ColorCrack();
+
+    // ---- Decoration -------------------------------------------------------------------------------
     void startDeco();
+    void ShowDeco();
+    void changeDeco1();
+    void changeDeco2();
+    void changeDeco3();
+    void changeDeco4();
+    void changeDeco5();
+
+    // One member of the wipe steps: how fast a piece fades per contact, the alpha at which it
+    // is removed, the bar's step per removal, the pieces to remove and the index of its tool
+    // in Tools.
+    struct WipeMember {
+        float fadeRate;
+        float removeAt;
+        float barStep;
+        int pieces;
+        int tool;
+    };
+    static const WipeMember kDust, kWater, kCloth;
 
     static void describe(eng::Describe<Level1Manager>& d);
 
@@ -148,7 +180,19 @@ private:
     // Sound, star, the target turned white and its collider off: one placed piece.
     void placePiece(eng::SceneObject& target);
 
+    void switchHandClip(bool on);
+    void lockIntoBin(eng::SceneObject& item, const eng::SceneObject& bin);
+    void dropIntoBin(eng::SceneObject& item, const eng::SceneObject& bin);
+    // Lerps the sprite's alpha towards `target` by `rate`; returns the new alpha.
+    float fadeTowards(eng::SceneObject& o, float target, float rate);
+    bool wipe(eng::SceneObject& piece, const WipeMember& member);
+    void moveDecoGrids(glm::vec3 offset, int shown);
+    eng::SceneObject& pressedButton() const;
+    void punch(eng::SceneObject& button);
+    void decorate(const eng::Ref<eng::SceneObject>& place, bool asSprite);
+
     static inline eng::Ref<Level1Manager> instance;
+    bool cementMixed_ = false;
     bool cardHint_ = false;  // the hint from the first card to its silhouette is running
 };
 

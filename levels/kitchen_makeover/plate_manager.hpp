@@ -66,16 +66,55 @@ public:
 
     void OnStart() override;
 
-    // Opened by the drag items "spong", "PuzzleButton" and "floor". The washing, puzzle and
-    // choice phases fill these in.
+    // ---- Washing ----------------------------------------------------------------------------
     void sink();
+    void plateCollider(eng::SceneObject& soap);
+    eng::TimedRoutine PlateCounter();
+    void WaterNull();
+    // ---- Plates, puzzle and cabinet -------------------------------------------------------------
+    void PlacingPlate(eng::SceneObject& collision, eng::SceneObject& plateButton);
     void PartOn();
+    void PlatePartsCollider(eng::SceneObject& collision, eng::SceneObject& part);
+    void Cabin();
+    void CabinPartCollider(eng::SceneObject& collision, eng::SceneObject& part);
+    void CabinPartCollider2(eng::SceneObject& nail);
+    // ---- Decoration choice -----------------------------------------------------------------------
     void Selection();
+    void Selection2();
+    void Selection3();
+    void Selection4();
+    void resetpos();
+    void DecorationCollider();
+    void DecorationCollider2();
+    void DecorationCollider3();
+    void LevelCompleted();
+
+    // The goals of the counted phases.
+    static constexpr int kPlates = 3;
+    static constexpr int kPuzzleParts = 9;
+    static constexpr int kCabinPlacements = 6;
+    static constexpr int kNails = 4;
 
     static void describe(eng::Describe<PlateManager>& d);
 
 private:
+    eng::TimedRoutine SoapDisable(eng::Ref<eng::SceneObject> plateNumber);
+    eng::TimedRoutine SoapDisable2();
+    eng::TimedRoutine SoapOpacity();
+    eng::TimedRoutine PlacingComplete();
+    eng::TimedRoutine on();
+    eng::TimedRoutine PartComplete();
+    eng::TimedRoutine PartComplete2();
+
+    void playStarAt(const eng::SceneObject& target);
+    void choose(const std::vector<const eng::Sprite*>& pictures, eng::SceneObject& place, bool& chosen);
+    void moveGrid(const eng::Ref<eng::SceneObject>& grid, bool in);
+
     static inline eng::Ref<PlateManager> instance;
+    bool puzzleOpened_ = false;
+    bool cabinOpened_ = false;
+    bool cabinPlaced_ = false;
+    bool washed_ = false;
 
     float fillValue = 0.0f;
     float alphaValue = 0.0f;

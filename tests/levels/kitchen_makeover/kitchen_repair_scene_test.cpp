@@ -3,53 +3,20 @@
 // pointer.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <stdexcept>
-
-#include "core/core.hpp"
 #include "core/motion.hpp"
-#include "engine/engine.hpp"
-#include "engine/media.hpp"
-#include "engine/physics.hpp"
-#include "engine/scene_file.hpp"
 #include "engine/tween.hpp"
-#include "engine/ui.hpp"
-#include "levels/kitchen_makeover/items_drag.hpp"
-#include "levels/kitchen_makeover/kitchen_makeover.hpp"
 #include "levels/kitchen_makeover/level1_manager.hpp"
-#include "support/harness.hpp"
+#include "shipped_scene.hpp"
 #include "support/near.hpp"
-#include "support/pointer.hpp"
 
 namespace {
 
 using eng::SceneObject;
 
-class KitchenRepairScene : public ::testing::Test {
+class KitchenRepairScene : public test::ShippedScene {
 protected:
-    static void SetUpTestSuite() {
-        eng::registerEngineComponents();
-        game::registerCoreScripts();
-        game::registerKitchenMakeoverScripts();
-    }
+    void SetUp() override { open("KitchenRepair", {"Level2", "Selection"}); }
 
-    void SetUp() override {
-        eng::useSceneFiles(h.engine(), std::filesystem::path(KITCHEN_SOURCE_DIR) / "scenes");
-        // Where the level's buttons lead, as empty stand-ins.
-        for (const char* next : {"Level2", "Selection"}) h.engine().registerScene(next, [](eng::Engine&) {});
-        ASSERT_TRUE(h.engine().loadSceneNow("KitchenRepair")) << h.log().back();
-        h.frames(1);
-    }
-
-    SceneObject& at(const std::string& path) {
-        const auto slash = path.find('/');
-        SceneObject* o = h.engine().find(path.substr(0, slash));
-        if (o && slash != std::string::npos) o = o->findChild(path.substr(slash + 1));
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
-    SceneObject* visibleHand() { return h.engine().find("HelpingHand")->findChild("Hand"); }
-    int played(const char* object) { return h.engine().media().count(object, "play"); }
     int drawOrder(const std::string& path) { return at(path).get<eng::SpriteView>()->drawOrder; }
     bool switchUsable() { return at("Canvas/SwitchButton").get<eng::Button>()->isInteractable(); }
 
@@ -63,14 +30,14 @@ protected:
         test::release(h);
     }
 
+    float slider() { return at("Canvas/statusSlider").get<eng::Slider>()->value(); }
+
     void openDoorAndSwitchOnTheLight() {
         test::click(h, at("Canvas/DoorButton"));
         h.seconds(6.1f);
         test::click(h, at("Canvas/SwitchButton"));
         h.seconds(3.1f);
     }
-
-    test::Harness h;
 };
 
 TEST_F(KitchenRepairScene, DoorChefAndLightLeadToTheCardHint) {
@@ -142,7 +109,7 @@ TEST_F(KitchenRepairScene, FiveCardsOnTheirSilhouettesBringTheToolGrid) {
     h.seconds(0.6f);
 
     layCard(0);
-    EXPECT_EQ(h.engine().find("Cards")->findChild("0"), nullptr) << "a laid card is gone";
+    EXPECT_FALSE(exists("Cards/0")) << "a laid card is gone";
     EXPECT_EQ(played("ApplySound"), 1);
     EXPECT_EQ(played("StarEffect"), 1);
     EXPECT_TRUE(at("Silhouettes/0").isActiveSelf()) << "a laid silhouette stays shown";
@@ -168,6 +135,183 @@ TEST_F(KitchenRepairScene, FiveCardsOnTheirSilhouettesBringTheToolGrid) {
     ASSERT_TRUE(visibleHand()->isActiveSelf());
     EXPECT_TRUE(test::Near(at("HelpingHand").position(), {4.57f, 1.0f, 0.0f}));
     EXPECT_TRUE(test::Near(at("HelpingHand").eulerAngles(), {0.0f, 0.0f, 280.0f}));
+}
+
+TEST_F(KitchenRepairScene, TheWholeRepairFromTheBinToTheDecoration) {
+    openDoorAndSwitchOnTheLight();
+    for (int i = 0; i < 5; ++i) layCard(i);
+    h.seconds(3.1f);
+    int completions = 1;
+
+    // The dustbin and the rubbish.
+    test::pressOn(h, at("Grid/BinHolder/Bin"));
+    test::release(h);
+    EXPECT_TRUE(at("Floor/DustBin").isActiveSelf());
+    EXPECT_FALSE(colliderOn("Grid/BinHolder/Bin"));
+    for (int i = 0; i < 9; ++i) {
+        const std::string rubbish = "Floor/Rubbish" + std::to_string(i);
+        EXPECT_TRUE(colliderOn(rubbish));
+        dragOnto(rubbish, at("Floor/DustBin").position());
+        test::release(h);
+        EXPECT_FALSE(colliderOn(rubbish)) << "a binned item is locked at once";
+    }
+    EXPECT_FALSE(at("Floor/DustBin/BinLid").isActiveSelf());
+    EXPECT_EQ(played("ApplySound"), 5 + 9);
+    h.seconds(0.75f);
+    EXPECT_EQ(played("PartCompletionSound"), ++completions);
+    EXPECT_TRUE(at("Canvas/statusSlider").isActiveSelf());
+    EXPECT_TRUE(at("Floor/Dust0").isActiveSelf());
+    EXPECT_TRUE(at("Floor/DustBin/InnerBinItem").isActiveSelf());
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(colliderOn("Floor/Dust" + std::to_string(i)));
+    EXPECT_TRUE(colliderOn("Grid/BrushHolder/CleanBrush"));
+    EXPECT_TRUE(test::Near(at("HelpingHand").position(), {4.75f, 0.21f, 0.0f}));
+    h.seconds(2.0f);
+    EXPECT_FALSE(at("Floor/DustBin").isActiveSelf()) << "the dustbin leaves 2 s after it is full";
+    EXPECT_FALSE(exists("Floor/Rubbish8"));
+
+    // Dust, water and cloth.
+    test::pressOn(h, at("Grid/BrushHolder/CleanBrush"));
+    EXPECT_TRUE(at("Grid/BrushHolder/CleanBrush/Working").isActiveSelf());
+    for (int i = 0; i < 8; ++i) {
+        rubAway("Floor/Dust" + std::to_string(i));
+        if (i < 7) {
+            EXPECT_FLOAT_EQ(slider(), 0.125f * static_cast<float>(i + 1)) << "the bar jumps at each removal";
+        }
+    }
+    test::release(h);
+    EXPECT_EQ(played("PartCompletionSound"), ++completions);
+    EXPECT_EQ(slider(), 0.0f);
+    EXPECT_TRUE(colliderOn("Grid/WiperHolder/wiper"));
+    EXPECT_TRUE(at("Grid/WiperHolder").get<game::ScaleHelper>()->enabled()) << "the holder pulses, not the wiper";
+    EXPECT_FALSE(colliderOn("Grid/BrushHolder/CleanBrush"));
+    h.seconds(2.0f);
+    EXPECT_TRUE(test::Near(at("Grid/BrushHolder/CleanBrush").position(), at("Grid/BrushHolder").position()));
+
+    test::pressOn(h, at("Grid/WiperHolder/wiper"));
+    for (int i = 0; i < 3; ++i) rubAway("Floor/Water" + std::to_string(i));
+    test::release(h);
+    EXPECT_EQ(played("PartCompletionSound"), ++completions);
+    EXPECT_TRUE(colliderOn("Grid/ClothHolder/DustingCloth"));
+    h.seconds(2.0f);
+
+    test::pressOn(h, at("Grid/ClothHolder/DustingCloth"));
+    EXPECT_EQ(at("Grid/ClothHolder/DustingCloth").localScale(), glm::vec3(2.0f));
+    for (int i = 0; i < 3; ++i) rubAway("Floor/ClothDust" + std::to_string(i));
+    test::release(h);
+    EXPECT_EQ(played("PartCompletionSound"), ++completions);
+    EXPECT_TRUE(at("FridgePopUp").isActiveSelf());
+    h.seconds(2.0f);
+
+    // The fridge slices.
+    for (int i = 5; i < 10; ++i) {
+        const std::string n = std::to_string(i);
+        test::pressOn(h, at("FridgePopUp/Slices/" + n));
+        test::dragTo(h, at("FridgePopUp/Places/" + n).position(), 8);
+        test::hold(h, 3);
+        test::release(h);
+        EXPECT_FALSE(exists("FridgePopUp/Slices/" + n));
+    }
+    EXPECT_EQ(played("PartCompletionSound"), ++completions);
+    EXPECT_FALSE(at("Grid").isActiveSelf()) << "the decoration replaces the tool grid";
+    EXPECT_TRUE(at("buttonGrid").isActiveSelf());
+    h.seconds(3.1f);
+    EXPECT_FALSE(at("FridgePopUp").isActiveSelf());
+    EXPECT_TRUE(test::Near(at("buttonGrid").position(), at("gridPos").position()));
+    EXPECT_TRUE(test::Near(at("DecoGrid0").position(), at("gridPos").position() + glm::vec3(-1.3f, 0.0f, 0.0f)));
+    EXPECT_TRUE(test::Near(at("DecoGrid1").position(), at("gridPos").position() + glm::vec3(20.0f, 0.0f, 0.0f)));
+
+    // The cement.
+    test::pressOn(h, at("buttonGrid/Kandi"));
+    test::release(h);
+    EXPECT_TRUE(at("CementWorking").isActiveSelf());
+    EXPECT_EQ(played("PopUpSound"), 1);
+    h.seconds(1.1f);
+    EXPECT_TRUE(test::Near(at("CementWorking/PopUp").position(), {0.0f, -0.6f, 0.0f}));
+    const glm::vec3 bowl = at("CementWorking/PopUp/Bowl").position();
+    dragOnto("CementWorking/PopUp/BagHolder/CementBack (1)", bowl);
+    test::release(h);
+    dragOnto("CementWorking/PopUp/JugHolder/waterJug", bowl);
+    test::release(h);
+    EXPECT_EQ(h.engine().media().count("BagHolder", "play", "CementBag"), 1);
+    EXPECT_EQ(h.engine().media().count("JugHolder", "play", "waterJug"), 1);
+    h.seconds(5.7f);
+    EXPECT_FALSE(colliderOn("CementWorking/PopUp/kandi"));
+    h.seconds(0.4f);
+    EXPECT_TRUE(colliderOn("CementWorking/PopUp/kandi")) << "the mixing tool 6 s after the jug";
+    h.seconds(1.0f);
+    EXPECT_TRUE(at("CementWorking/PopUp/Bowl/BowlCement").isActiveSelf());
+    EXPECT_TRUE(at("CementWorking/PopUp/Bowl/JugWater").isActiveSelf());
+
+    dragOnto("CementWorking/PopUp/kandi", bowl, 1);
+    EXPECT_EQ(h.engine().media().count("MixParticle", "play"), 1);
+    EXPECT_TRUE(h.engine().find("mixingSound")->get<eng::SoundSource>()->isPlaying());
+    for (int i = 0; i < 300 && !at("CementWorking/PopUp/Bowl/finalCement").isActiveSelf(); ++i) test::hold(h);
+    EXPECT_TRUE(at("CementWorking/PopUp/Bowl/finalCement").isActiveSelf());
+    EXPECT_GE(slider(), 0.98f);
+    EXPECT_EQ(played("PartCompletionSound"), ++completions);
+    test::hold(h, 30);
+    EXPECT_EQ(played("PartCompletionSound"), completions) << "stirring on changes nothing";
+    test::release(h);
+    h.seconds(5.1f);
+    EXPECT_FALSE(at("CementWorking").isActiveSelf());
+    EXPECT_TRUE(at("wallCement").isActiveSelf());
+    EXPECT_EQ(slider(), 0.0f);
+    h.seconds(2.0f);
+    // The hint swings between the cement tool and its bowl.
+    const float handX = at("HelpingHand").position().x;
+    EXPECT_TRUE(visibleHand()->isActiveSelf());
+    EXPECT_GT(handX, at("wallCement/Bowl2").position().x);
+    EXPECT_LT(handX, at("wallCement/kandi2").position().x);
+    EXPECT_EQ(h.engine().tweener().count(at("HelpingHand"), eng::TweenKind::MoveTo), 1);
+
+    // The wall crack and the colour crack.
+    dragOnto("wallCement/kandi2", at("wallCement/Bowl2").position());
+    EXPECT_FALSE(at("wallCement/Bowl2").isActiveSelf()) << "the tool takes the cement";
+    EXPECT_GT(at("wallCement/kandi2").get<eng::SpriteView>()->color.a, 1.0f);
+    EXPECT_TRUE(colliderOn("Wall/crack"));
+    rubAway("Wall/crack");
+    EXPECT_EQ(played("PartCompletionSound"), ++completions);
+    EXPECT_FALSE(at("wallCement").isActiveSelf());
+    EXPECT_GT(at("Wall/coloredCrack").get<eng::SpriteView>()->color.a, 0.7f);
+    test::release(h);
+    h.seconds(1.1f);
+    EXPECT_TRUE(test::Near(at("Grid2").position(), {5.25f, -0.55f, 0.0f}));
+
+    test::pressOn(h, at("Grid2/BrushHolder/Brush"));
+    rubAway("Wall/coloredCrack");
+    EXPECT_GE(played("BrushSound"), 1);
+    test::release(h);
+    h.frames(3);
+    EXPECT_FALSE(h.engine().find("BrushSound")->get<eng::SoundSource>()->isPlaying())
+        << "the brush sound ends with the painting";
+    EXPECT_EQ(played("PartCompletionSound"), ++completions);
+    EXPECT_TRUE(colliderOn("Grid2/binnn"));
+
+    // The plates.
+    for (int i = 0; i < 5; ++i) {
+        dragOnto("Floor/Plate" + std::to_string(i), at("Grid2/binnn").position());
+        test::release(h);
+    }
+    h.seconds(1.3f);
+    EXPECT_EQ(played("PartCompletionSound"), ++completions);
+    EXPECT_TRUE(test::Near(at("Grid2/binnn").position(), {0.0f, -20.0f, 0.0f}));
+    EXPECT_TRUE(at("Room/Basket").isActiveSelf());
+    EXPECT_TRUE(test::Near(at("Room/Basket").localPosition(), {-1.28f, -2.5f, 0.0f}));
+
+    // The decorations.
+    test::click(h, at("buttonGrid/1"));
+    h.seconds(0.5f);
+    EXPECT_TRUE(test::Near(at("DecoGrid1").position(), at("gridPos").position() + glm::vec3(-1.3f, 0.0f, 0.0f)));
+    EXPECT_TRUE(test::Near(at("DecoGrid0").position(), at("gridPos").position() + glm::vec3(5.0f, 0.0f, 0.0f)));
+    test::click(h, at("DecoGrid1/Item0"));
+    test::click(h, at("DecoGrid1/Item2"));
+    EXPECT_TRUE(at("Decorations/deco4").isActiveSelf());
+    EXPECT_EQ(at("Decorations/deco4").get<eng::UiImage>()->sprite, h.engine().assets().findSprite("Rug"));
+    EXPECT_EQ(at("Decorations/deco3").get<eng::SpriteView>()->sprite, h.engine().assets().findSprite("Poster"));
+    EXPECT_EQ(played("PartCompletionSound"), completions + 2);
+
+    test::click(h, at("Canvas/Menu/Next"));
+    EXPECT_EQ(h.engine().activeSceneName(), "Level2");
 }
 
 TEST_F(KitchenRepairScene, TheFirstCardLaidBeforeTheLightIsNotOfferedAgain) {
