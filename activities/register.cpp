@@ -1,6 +1,10 @@
 #include "activities/activities.hpp"
 
+#include "activities/assembly.hpp"
+#include "activities/drag_tools.hpp"
+#include "activities/multi_drag_tools.hpp"
 #include "activities/scene_activity.hpp"
+#include "activities/stations.hpp"
 #include "activities/step_components.hpp"
 
 namespace game {
@@ -8,6 +12,10 @@ namespace game {
 void registerActivityScripts() {
     eng::registerComponent<SceneActivity>();
     registerStepComponents();
+    registerDragTools();
+    registerMultiDragTools();
+    registerAssemblyTools();
+    registerStations();
 }
 
 }  // namespace game

@@ -213,6 +213,26 @@ void PathAnimControl::DoInvoke() {
     self.setActive(false);
 }
 
+void playReveal(const eng::Ref<eng::ParticleEmitter>& particles, eng::SceneObject* at) {
+    sound::effect("RevealSnd", &SettingsManager::RevealSnd);
+    if (!particles) return;
+    particles->object().setPosition(ObjArg(at)->position());
+    particles->play();
+}
+
+bool showPopupInstead(const eng::Ref<eng::SceneObject>& popup) {
+    if (!popup) return false;
+    popup->setActive(true);
+    return true;
+}
+
+void switchAnimator(const eng::Ref<eng::SceneObject>& holder, bool on) {
+    if (!holder) return;
+    auto* anim = holder->get<eng::AnimatedComponent>();
+    if (!anim) throw eng::ScriptError("\"" + holder->name + "\" has no animator");
+    anim->setEnabled(on);
+}
+
 void registerStepComponents() {
     eng::registerComponent<GradeControl>();
     eng::registerComponent<MyClickControl>();

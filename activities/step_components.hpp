@@ -10,6 +10,7 @@
 
 #include "engine/assets.hpp"
 #include "engine/handle.hpp"
+#include "engine/media.hpp"
 #include "engine/script.hpp"
 #include "engine/values.hpp"
 
@@ -124,6 +125,16 @@ public:
 
     static void describe(eng::Describe<PathAnimControl>& d);
 };
+
+// The reveal of a drop: the reveal sound, and `particles`, when set, moved to `at` and played.
+void playReveal(const eng::Ref<eng::ParticleEmitter>& particles, eng::SceneObject* at);
+
+// The start of a drag step with an optional pop-up: shows `popup` and answers true, or, without
+// one, answers false and the step shows its objects itself.
+bool showPopupInstead(const eng::Ref<eng::SceneObject>& popup);
+
+// Enables or disables the clip player or animator of `holder` (none set: nothing to do).
+void switchAnimator(const eng::Ref<eng::SceneObject>& holder, bool on);
 
 void registerStepComponents();
 

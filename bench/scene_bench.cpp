@@ -2,27 +2,15 @@
 #include <benchmark/benchmark.h>
 
 #if defined(KITCHEN_HAVE_core) && defined(KITCHEN_HAVE_frontend)
-#include <filesystem>
-
-#include "core/core.hpp"
 #include "engine/engine.hpp"
-#include "engine/scene_file.hpp"
-#include "frontend/frontend.hpp"
+#include "support/menu_scenes.hpp"
 
 namespace {
 
 void BM_ShippedSceneFrame(benchmark::State& state, const char* scene) {
-    static const bool registered = [] {
-        eng::registerEngineComponents();
-        game::registerCoreScripts();
-        game::registerFrontendScripts();
-        return true;
-    }();
-    (void)registered;
     eng::Engine engine;
     engine.setLogSink({});
-    eng::useSceneFiles(engine, std::filesystem::path(KITCHEN_SOURCE_DIR) / "scenes");
-    if (!engine.loadSceneNow(scene)) {
+    if (!test::loadShippedMenuScene(engine, scene)) {
         state.SkipWithError("scene did not load");
         return;
     }

@@ -25,6 +25,14 @@ void switchOff(eng::SceneObject& o) {
     if (T* c = o.get<T>()) c->setEnabled(false);
 }
 
+// Calls the cake-baking level where the scene has one. A fault in the level's step is logged
+// and the item's own handler goes on.
+template <class F>
+void toLevel(const MakingDrag& item, const char* callback, F&& step) {
+    if (MixingManager* level = MixingManager::Instance())
+        item.engine().guard(&item, callback, [&] { step(*level); });
+}
+
 }  // namespace
 
 bool MakingDrag::isMixingTool() const { return object().name == "mixingTool" || object().name == "mixingTool2"; }
@@ -36,7 +44,7 @@ void MakingDrag::OnPointerPress() {
     switchOff<ScaleHelper>(self);
     if (self.tag == "tool") {
         // Scenes without a cake-baking level still carry tool items (the bakery): no shadows there.
-        if (MixingManager* level = MixingManager::Instance()) level->ShadowOn(&self);
+        toLevel(*this, "OnPointerPress", [&](MixingManager& level) { level.ShadowOn(&self); });
         show(lastChild(self), false);
     }
     if (isMixingTool()) {
@@ -47,10 +55,13 @@ void MakingDrag::OnPointerPress() {
         if (eng::SoundSource* s = bank->Dragsound.get()) s->play();
     if (!isMixingTool()) {
         lifted_.clear();
-        if (auto* own = self.get<eng::SpriteView>()) lifted_.emplace_back(own);
-        for (eng::SceneObject* ch : self.children())
-            if (auto* sprite = ch->get<eng::SpriteView>()) lifted_.emplace_back(sprite);
-        for (auto& s : lifted_) s->drawOrder += kLift;
+        auto lift = [&](eng::SpriteView* sprite) {
+            if (!sprite) return;
+            sprite->drawOrder += kLift;
+            lifted_.push_back({sprite, sprite->drawOrder});
+        };
+        lift(self.get<eng::SpriteView>());
+        for (eng::SceneObject* ch : self.children()) lift(ch->get<eng::SpriteView>());
     }
 }
 
@@ -82,16 +93,17 @@ void MakingDrag::clampWhisk(float xMin, float xMax, float yMin, float yMax) {
 void MakingDrag::OnPointerRelease() {
     eng::SceneObject& self = object();
     if (!isMixingTool()) {
-        for (auto& s : lifted_)
-            if (eng::SpriteView* sprite = s.get()) sprite->drawOrder -= kLift;
+        // A sprite whose order a level set while it was held (the batter bowl's pour) keeps it.
+        for (auto& [ref, raised] : lifted_)
+            if (eng::SpriteView* sprite = ref.get(); sprite && sprite->drawOrder == raised) sprite->drawOrder -= kLift;
         lifted_.clear();
     }
     if (!isStop) isDone = true;
     if (self.tag == "tool")
-        if (MixingManager* level = MixingManager::Instance()) {
-            level->ShadowOff(&self);
-            level->HandOn();
-        }
+        toLevel(*this, "OnPointerRelease", [&](MixingManager& level) {
+            level.ShadowOff(&self);
+            level.HandOn();
+        });
     if (isMixingTool()) {
         if (self.childCount() > 1) show(&self.child(1), false);
         show(lastChild(self), true);
@@ -137,11 +149,12 @@ void MakingDrag::OnTriggerEnter(eng::SceneObject& other) {
     for (const Row& row : rows) {
         if (name != row.ownName || other.name != row.ownName) continue;
         if (row.needsTool && self.tag != "tool") continue;
-        (level->*row.step)(&self, &other);
+        toLevel(*this, "OnTriggerEnter", [&](MixingManager& l) { (l.*row.step)(&self, &other); });
         // A step may end the level or destroy either object.
         if (!otherRef || !MixingManager::Instance()) return;
     }
-    if (self.tag == "table" && other.tag == "wall") level->topingTouch2(&self, &other);
+    if (self.tag == "table" && other.tag == "wall")
+        toLevel(*this, "OnTriggerEnter", [&](MixingManager& l) { l.topingTouch2(&self, &other); });
 }
 
 void MakingDrag::OnTriggerStay(eng::SceneObject& other) {

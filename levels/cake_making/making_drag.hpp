@@ -48,9 +48,13 @@ private:
     [[maybe_unused]] int order = 0;
     glm::vec3 startPos{0.0f};
     bool isDone2 = false;
-    // The sprites lifted at the press, lowered again at the release: the same set even if
-    // children changed in between.
-    std::vector<eng::Ref<eng::SpriteView>> lifted_;
+    // The sprites lifted at the press with the order they were lifted to, lowered again at the
+    // release: the same set even if children changed in between.
+    struct Lifted {
+        eng::Ref<eng::SpriteView> sprite;
+        int raised;
+    };
+    std::vector<Lifted> lifted_;
 };
 
 void registerMakingDragScripts();

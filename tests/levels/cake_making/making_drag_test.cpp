@@ -83,6 +83,17 @@ TEST(MakingDrag, StatesUnderPressDragAndRelease) {
     }
 }
 
+TEST(MakingDrag, TheReleaseLowersOnlyTheOrdersThePressRaised) {
+    test::Harness h;
+    Item item = makeItem(h, "6", {0, 0, 0});
+    item.drag->isStop = true;
+    test::pressOn(h, *item.object);
+    item.object->child(0).get<eng::SpriteView>()->drawOrder = 1000;  // a level's pour, while held
+    test::release(h);
+    EXPECT_EQ(item.object->get<eng::SpriteView>()->drawOrder, 3);
+    EXPECT_EQ(item.object->child(0).get<eng::SpriteView>()->drawOrder, 1000);
+}
+
 TEST(MakingDrag, ReturnsInAStraightLineAtTwentyUnitsASecondAndStopsExactlyHome) {
     test::Harness h;
     Item item = makeItem(h, "cup", {0, 0, 0});
@@ -147,8 +158,8 @@ TEST(MakingDrag, TheWhiskStaysInItsRectangleAndKeepsItsOrder) {
 TEST(MakingDrag, ContactRowsCallTheLevelOnTheFirstTouchAndStirringOnLaterSteps) {
     test::Harness h;
     h.object("level").add<game::MixingManager>();
-    // The level's steps are empty for now: what is checked here is which rows fire, through
-    // the tags they set and the absence of errors; the level's own tests see its steps.
+    // A bare level: what is checked here is the decoration's tags and the absence of errors;
+    // the level's own tests (in its scene) see the steps the rows call.
     SceneObject& deco = h.object("decoPrefabe");
     deco.tag = "deco";
     deco.add<eng::ColliderBox>();
