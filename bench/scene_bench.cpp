@@ -11,7 +11,7 @@
 
 namespace {
 
-void BM_ShippedSceneFrame(benchmark::State& state, const char* scene) {
+void registerScripts() {
     static const bool registered = [] {
         eng::registerEngineComponents();
         game::registerCoreScripts();
@@ -19,6 +19,10 @@ void BM_ShippedSceneFrame(benchmark::State& state, const char* scene) {
         return true;
     }();
     (void)registered;
+}
+
+void BM_ShippedSceneFrame(benchmark::State& state, const char* scene) {
+    registerScripts();
     eng::Engine engine;
     engine.setLogSink({});
     eng::useSceneFiles(engine, std::filesystem::path(KITCHEN_SOURCE_DIR) / "scenes");
@@ -34,6 +38,32 @@ void BM_ShippedSceneFrame(benchmark::State& state, const char* scene) {
 }
 BENCHMARK_CAPTURE(BM_ShippedSceneFrame, HomeTitle, "HomeTitle");
 BENCHMARK_CAPTURE(BM_ShippedSceneFrame, levelSelection, "levelSelection");
+
+// The load of the largest shipped scene file: read, parse, check, unload the old scene, build.
+void BM_LargestSceneFileLoad(benchmark::State& state) {
+    registerScripts();
+    const std::filesystem::path dir = std::filesystem::path(KITCHEN_SOURCE_DIR) / "scenes";
+    std::filesystem::path largest;
+    std::uintmax_t size = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+        if (entry.path().extension() == ".json" && entry.file_size() > size) {
+            size = entry.file_size();
+            largest = entry.path();
+        }
+    eng::Engine engine;
+    engine.setLogSink({});
+    eng::useSceneFiles(engine, dir);
+    const std::string scene = largest.stem().string();
+    state.SetLabel(scene + " (" + std::to_string(size) + " bytes)");
+    for (auto _ : state) {
+        if (!engine.loadSceneNow(scene)) {
+            state.SkipWithError("scene did not load");
+            return;
+        }
+        engine.clearLog();
+    }
+}
+BENCHMARK(BM_LargestSceneFileLoad)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 #endif
