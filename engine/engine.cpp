@@ -263,7 +263,7 @@ void Engine::unloadScene() {
     for (SceneObject* r : roots) markDestroying(*r);
     for (SceneObject* r : roots) destroyNow(*r);
     scheduler_->forgetDestroying();
-    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->removed_; });
+    freeRemoved();
     compactComponents();
 }
 
@@ -312,8 +312,8 @@ SceneObject& Engine::cloneTree(SceneObject& original, SceneObject* parent, Remap
         table[c.get()] = &made;
         pairs.emplace_back(&made, c.get());
     }
-    for (std::size_t i = 0; i < original.children_.size(); ++i)
-        cloneTree(*original.children_[i], &copy, table, pairs);
+    for (std::size_t i = 0; i < original.children().size(); ++i)
+        cloneTree(*original.children()[i], &copy, table, pairs);
     // Joined to its parent only now: a copy made under its own template copies the template as it was.
     if (parent) {
         copy.parent_ = parent;
@@ -383,6 +383,13 @@ void Engine::processDestroys() {
             if (SceneObject* o = r.get(); o && !o->removed_) destroyNow(*o);
     }
     scheduler_->forgetDestroying();
+    freeRemoved();
+}
+
+void Engine::freeRemoved() {
+    // Parents that stay drop their destroyed children before those are freed.
+    for (auto& o : objects_)
+        if (o->removed_ && o->leftFrom_ && !o->leftFrom_->removed_) o->leftFrom_->dropLeftChildren();
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->removed_; });
 }
 
@@ -398,12 +405,12 @@ void Engine::runDestroyHooks(SceneObject& o) {
             guard(c, "OnDestroyed", [c] { c->OnDestroyed(); });
         }
     }
-    for (std::size_t i = 0; i < o.children_.size(); ++i) runDestroyHooks(*o.children_[i]);
+    for (std::size_t i = 0; i < o.children().size(); ++i) runDestroyHooks(*o.children()[i]);
 }
 
 void Engine::destroyNow(SceneObject& o) {
     runDestroyHooks(o);
-    o.detachFromParent();
+    o.leaveParentLater();
     forSubtree(o, [this](SceneObject& x) {
         x.removed_ = true;
         x.activeInTree_ = false;
