@@ -246,12 +246,29 @@ public:
         nodes_[leaf].item = item;
         nodes_[leaf].height = 0;
         insertLeaf(leaf);
+        ++leaves_;
         return leaf;
+    }
+    // Every living leaf with its item.
+    template <class F>
+    void forEachLeaf(F&& f) const {
+        for (std::size_t n = 0; n < nodes_.size(); ++n)
+            if (nodes_[n].height == 0 && nodes_[n].left < 0 && nodes_[n].item >= 0) f(nodes_[n].item, static_cast<std::int32_t>(n));
     }
     void remove(std::int32_t leaf) {
         removeLeaf(leaf);
         release(leaf);
+        --leaves_;
     }
+    // Takes the leaf's item out without reshaping the tree: queries pass it by, and the tree
+    // is built again (at the next step) once the retired are as many as the others, so that a
+    // scene unloading does not reshape the tree once per collider.
+    void retire(std::int32_t leaf) {
+        nodes_[leaf].item = -1;
+        ++retired_;
+        if (retired_ == leaves_) clear();
+    }
+    bool wantsRebuild() const { return retired_ > 0 && retired_ >= leaves_ - retired_; }
     const Box& box(std::int32_t leaf) const { return nodes_[leaf].box; }
 
     // Calls f(item) for every leaf whose box overlaps `box`. f must not change the tree.
@@ -265,7 +282,7 @@ public:
             stack_.pop_back();
             if (!boxesOverlap(n.box, box)) continue;
             if (n.left < 0) {
-                f(n.item);
+                if (n.item >= 0) f(n.item);
             } else {
                 stack_.push_back(n.left);
                 stack_.push_back(n.right);
@@ -357,11 +374,18 @@ private:
         if (grand >= 0) refitUp(grand);
     }
 
+    // Refits and balances from `n` up; stops where a node comes out as it was, since nothing
+    // above it changes then.
     void refitUp(std::int32_t n) {
         while (n >= 0) {
-            n = balance(n);
-            refit(n);
-            n = nodes_[n].parent;
+            const Node before = nodes_[n];
+            const std::int32_t top = balance(n);
+            refit(top);
+            const Node& after = nodes_[top];
+            if (top == n && after.height == before.height && after.box.lo == before.box.lo &&
+                after.box.hi == before.box.hi)
+                return;
+            n = after.parent;
         }
     }
 
@@ -403,9 +427,26 @@ private:
         return up;
     }
 
+    void clear() {
+        nodes_.clear();
+        root_ = free_ = -1;
+        leaves_ = retired_ = 0;
+    }
+
+public:
+    void rebuild() {
+        std::vector<std::pair<Box, std::int32_t>> live;
+        for (const Node& n : nodes_)
+            if (n.height == 0 && n.left < 0 && n.item >= 0) live.emplace_back(n.box, n.item);
+        clear();
+        for (const auto& [box, item] : live) insert(box, item);
+    }
+
+private:
     std::vector<Node> nodes_;
     std::int32_t root_ = -1;
     std::int32_t free_ = -1;
+    std::int32_t leaves_ = 0, retired_ = 0;
     std::vector<std::int32_t> stack_;
 };
 
@@ -435,6 +476,8 @@ struct Physics::Broad {
     std::vector<std::int32_t> movers;        // this step's
     std::uint32_t stamp = 0;
     std::vector<Contact> next, found;
+    std::vector<std::size_t> endingAt;  // deliverExitsOf's working lists (it does not nest)
+    std::vector<Contact> ending;
     std::vector<std::uint64_t> byHigh;       // (high serial << 32 | low serial) of contacts_, sorted
     std::size_t goneContacts = 0;            // entries of contacts_ that ended between steps
     ParentCache parents;
@@ -452,6 +495,18 @@ struct Physics::Broad {
         if (p.leaf >= 0) tree.remove(p.leaf);
         p.leaf = -1;
         dropUnbounded(i);
+    }
+    // The collider goes: its leaf is retired rather than taken out.
+    void retire(std::int32_t i) {
+        Proxy& p = proxies[i];
+        dropUnbounded(i);
+        if (p.leaf >= 0) tree.retire(std::exchange(p.leaf, -1));
+    }
+    void rebuildIfWorn() {
+        if (!tree.wantsRebuild()) return;
+        tree.rebuild();
+        for (Proxy& q : proxies) q.leaf = -1;
+        tree.forEachLeaf([this](std::int32_t item, std::int32_t leaf) { proxies[item].leaf = leaf; });
     }
     // Puts the proxy's new box where it belongs: the tree (its leaf kept while the box stays
     // inside it), the unbounded list, or nowhere for an empty shape.
@@ -546,7 +601,7 @@ void Physics::removeCollider(Collider& c) {
         --colliderCount_;
         Broad& b = *broad_;
         const std::int32_t i = c.proxy_;
-        b.leaveTree(i);
+        b.retire(i);
         Broad::Proxy& p = b.proxies[static_cast<std::size_t>(i)];
         p.collider = nullptr;
         p.nextFree = b.freeProxy;
@@ -618,10 +673,15 @@ void Physics::step() {
     previous.swap(br.next);
     br.goneContacts = 0;
     br.byHigh.clear();
+    for (const Contact& k : previous)
+        for (Collider* c : {k.a.get(), k.b.get()})
+            if (c) c->contacts_ = 0;
     for (const Contact& k : contacts_) {
         br.byHigh.push_back((k.key << 32) | (k.key >> 32));
         k.a.get()->contactSerial_ = static_cast<std::uint32_t>(k.key >> 32);
         k.b.get()->contactSerial_ = static_cast<std::uint32_t>(k.key & 0xffffffffu);
+        ++k.a.get()->contacts_;
+        ++k.b.get()->contacts_;
     }
     std::sort(br.byHigh.begin(), br.byHigh.end());
     const std::vector<Contact> current = contacts_;
@@ -698,6 +758,7 @@ void Physics::collectMovers() {
 
 void Physics::findContacts(std::vector<Contact>& out) {
     Broad& br = *broad_;
+    br.rebuildIfWorn();
     collectMovers();
     // Movers take their new shapes; a collider being destroyed keeps its old one until it goes.
     br.parents.clear();
@@ -783,13 +844,15 @@ void Physics::deliverExitsOf(Collider& c) {
     // The collider's pairs of the last step: those where it is the lower serial are one run of
     // keys; the others are found through the index by the higher serial.
     const std::uint64_t serial = c.contactSerial_;
-    if (serial == 0 || contacts_.empty()) return;
+    if (serial == 0 || c.contacts_ == 0 || contacts_.empty()) return;
     Broad& br = *broad_;
     auto keyAt = [this](std::uint64_t key) {
         return std::lower_bound(contacts_.begin(), contacts_.end(), key,
                                 [](const Contact& k, std::uint64_t v) { return k.key < v; });
     };
-    std::vector<std::size_t> mine;
+    c.contactSerial_ = 0;  // all its pairs end here
+    std::vector<std::size_t>& mine = br.endingAt;
+    mine.clear();
     for (auto it = keyAt(serial << 32); it != contacts_.end() && (it->key >> 32) == serial; ++it)
         if (!it->gone && it->a.get() == &c) mine.push_back(static_cast<std::size_t>(it - contacts_.begin()));
     for (auto h = std::lower_bound(br.byHigh.begin(), br.byHigh.end(), serial << 32);
@@ -799,15 +862,19 @@ void Physics::deliverExitsOf(Collider& c) {
             mine.push_back(static_cast<std::size_t>(it - contacts_.begin()));
     }
     std::sort(mine.begin(), mine.end());  // in key order, as the step delivers
-    std::vector<Contact> ending;
+    std::vector<Contact>& ending = br.ending;
+    ending.clear();
     for (std::size_t i : mine) {
         contacts_[i].gone = true;
         ++br.goneContacts;
+        for (Collider* side : {contacts_[i].a.get(), contacts_[i].b.get()})
+            if (side && side->contacts_ > 0) --side->contacts_;
         ending.push_back({contacts_[i].key, contacts_[i].a, contacts_[i].b});
     }
     delivering_ = true;
     for (const Contact& k : ending) deliver(k, Event::Exit);
     delivering_ = false;
+    ending.clear();  // lets the objects' life tokens go
 }
 
 int Physics::contactCount() const { return static_cast<int>(contacts_.size() - broad_->goneContacts); }

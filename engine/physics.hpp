@@ -51,6 +51,7 @@ private:
     std::uint32_t serial_ = 0;  // registration number while live; 0 when not registered
     std::int32_t proxy_ = -1;   // its entry in the physics' broad phase while registered
     std::uint32_t contactSerial_ = 0;  // its serial in the pairs of the last step that had it
+    std::uint32_t contacts_ = 0;       // how many of the last step's pairs it is in, not yet ended
 };
 
 // A collider's shape setting. Reads as the value; setting it tells the physics, which looks at

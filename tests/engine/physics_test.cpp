@@ -514,6 +514,13 @@ TEST(PhysicsOverlap, StepFollowsWhatMoved) {
         h.frames(1);
         checkEveryPair(frame);
     }
+    // Most colliders switched off and back on: the broad phase sheds them and takes them again.
+    for (bool on : {false, true}) {
+        for (std::size_t i = 0; i < 100; ++i) all[i]->setEnabled(on);
+        all[110]->object().setPosition(all[110]->object().position() + glm::vec3(0.3f, 0.0f, 0.0f));
+        h.frames(1);
+        checkEveryPair(on ? 101 : 100);
+    }
 }
 
 }  // namespace
