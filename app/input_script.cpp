@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "app/options.hpp"
 #include "engine/engine.hpp"
+#include "engine/error.hpp"
+#include "engine/files.hpp"
 #include "engine/input.hpp"
 #include "engine/scene_file.hpp"
 #include "engine/ui.hpp"
@@ -53,11 +53,12 @@ std::optional<InputPoint> point(std::istringstream& in, std::string& error) {
     std::string xs, ys;
     in >> xs >> ys;
     const auto x = parseDecimal(xs), y = parseDecimal(ys);
-    if (!x || !y) {
-        error = kind + " needs two numbers";
+    const auto fx = x ? eng::finiteFloat(*x) : std::nullopt, fy = y ? eng::finiteFloat(*y) : std::nullopt;
+    if (!fx || !fy) {
+        error = kind + " needs two numbers (within float range)";
         return std::nullopt;
     }
-    p.xy = {static_cast<float>(*x), static_cast<float>(*y)};
+    p.xy = {*fx, *fy};
     return p;
 }
 
@@ -149,18 +150,11 @@ std::optional<std::vector<InputEvent>> parseInputScript(const std::string& text,
 
 std::optional<std::vector<InputEvent>> readInputScript(const std::filesystem::path& file, std::string& error) {
     const std::string label = file.generic_string();
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error = label + ": cannot read the input script: " + ec.message();
+    std::string text;
+    if (const eng::FileRead read = eng::readRegularFile(file, kMaxScriptBytes, text); !read.ok) {
+        error = label + ": cannot read the input script: it " + read.problem;
         return std::nullopt;
     }
-    if (size > kMaxScriptBytes) {
-        error = label + ": input script too large";
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     return parseInputScript(text, label, error);
 }
 
@@ -208,9 +202,11 @@ void InputPlayer::apply(eng::Engine& engine, const InputEvent& e) {
     }
     char at[64];
     std::snprintf(at, sizeof at, " (screen %.1f, %.1f)", static_cast<double>(p->x), static_cast<double>(p->y));
-    // No finger reaches a point off the screen (an object parked out of view, a typo).
+    // No finger reaches a point off the screen (an object parked out of view, a typo, a world
+    // point so far out that it maps to no number). The screen is [0, w) x [0, h).
     const glm::vec2 screen = engine.input().screenSize();
-    if (p->x < 0.0f || p->y < 0.0f || p->x > screen.x || p->y > screen.y) {
+    const bool onScreen = p->x >= 0.0f && p->y >= 0.0f && p->x < screen.x && p->y < screen.y;
+    if (!onScreen) {
         report_(what + " skipped: " + describe(e.at) + at + " is off the screen");
         return;
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_modules.hpp"
 #include "app/input_script.hpp"
 #include "app/options.hpp"
 #include "app/sample_scripts.hpp"
@@ -13,27 +14,6 @@
 #include "engine/prefs.hpp"
 #include "engine/scene_file.hpp"
 #include "engine/services.hpp"
-#ifdef KITCHEN_HAVE_core
-#include "core/core.hpp"
-#endif
-#ifdef KITCHEN_HAVE_frontend
-#include "frontend/frontend.hpp"
-#endif
-#ifdef KITCHEN_HAVE_activities
-#include "activities/activities.hpp"
-#endif
-#ifdef KITCHEN_HAVE_cake_making
-#include "levels/cake_making/cake_making.hpp"
-#endif
-#ifdef KITCHEN_HAVE_bakery
-#include "levels/bakery/bakery.hpp"
-#endif
-#ifdef KITCHEN_HAVE_kitchen_cake
-#include "levels/kitchen_cake/kitchen_cake.hpp"
-#endif
-#ifdef KITCHEN_HAVE_kitchen_makeover
-#include "levels/kitchen_makeover/kitchen_makeover.hpp"
-#endif
 
 namespace {
 
@@ -41,33 +21,6 @@ constexpr int kExitOk = 0;
 constexpr int kExitSceneFailed = 1;
 constexpr int kExitBadArguments = 2;
 constexpr std::size_t kRecordsKept = 256;
-
-// ---- Game modules ------------------------------------------------------------------------
-// Each game library registers its scripts by name here, so that scene files can use them.
-// A new library adds its include above and its call below, under its KITCHEN_HAVE_ flag.
-void registerGameScripts() {
-#ifdef KITCHEN_HAVE_core
-    game::registerCoreScripts();
-#endif
-#ifdef KITCHEN_HAVE_frontend
-    game::registerFrontendScripts();
-#endif
-#ifdef KITCHEN_HAVE_activities
-    game::registerActivityScripts();
-#endif
-#ifdef KITCHEN_HAVE_cake_making
-    game::registerCakeMakingScripts();
-#endif
-#ifdef KITCHEN_HAVE_bakery
-    game::registerBakeryScripts();
-#endif
-#ifdef KITCHEN_HAVE_kitchen_cake
-    game::registerKitchenCakeScripts();
-#endif
-#ifdef KITCHEN_HAVE_kitchen_makeover
-    game::registerKitchenMakeoverScripts();
-#endif
-}
 
 int fail(int code, const std::string& reason) {
     std::cerr << "kitchen: " << reason << '\n';
@@ -119,15 +72,15 @@ int main(int argc, char** argv) {
 
     eng::registerEngineComponents();
     app::registerSampleScripts();
-    registerGameScripts();
+    app::registerGameScripts();  // app/game_modules.cpp: one call per built game library
     eng::useSceneFiles(engine, options.scenesDir);
 
-    if (!eng::isValidSceneName(options.scene)) return fail(kExitSceneFailed, "\"" + options.scene + "\" is not a scene name");
+    if (!eng::isValidSceneName(options.scene)) return fail(kExitSceneFailed, eng::quote(options.scene) + " is not a scene name");
     if (!engine.hasScene(options.scene))
-        return fail(kExitSceneFailed, "no scene \"" + options.scene + "\" (looked for " + options.scene +
-                                          ".json below " + options.scenesDir.generic_string() + ")");
+        return fail(kExitSceneFailed, "no scene " + eng::quote(options.scene) + " (looked for " + eng::quote(options.scene + ".json") +
+                                          " below " + options.scenesDir.generic_string() + ")");
     if (!engine.loadSceneNow(options.scene))
-        return fail(kExitSceneFailed, "scene \"" + options.scene + "\" failed to load (see the errors above)");
+        return fail(kExitSceneFailed, "scene " + eng::quote(options.scene) + " failed to load (see the errors above)");
 
     app::InputPlayer input(std::move(events),
                            [&engine](const std::string& line) { std::cout << stamp(engine) << line << '\n'; });
@@ -143,11 +96,11 @@ int main(int argc, char** argv) {
         // A load is carried out at the end of a frame; a reload keeps the name, so count loads.
         if (engine.sceneLoadCount() != loads) {
             loads = engine.sceneLoadCount();
-            std::cout << stamp(engine) << "scene: \"" << engine.activeSceneName() << "\" loaded\n";
+            std::cout << stamp(engine) << "scene: " << eng::quote(engine.activeSceneName()) << " loaded\n";
         }
     }
     std::cout.flush();
     std::cerr << stamp(engine) << "kitchen: " << (engine.quitRequested() ? "quit requested" : "end of run")
-              << " after " << frames << " frames, in scene \"" << engine.activeSceneName() << "\"\n";
+              << " after " << frames << " frames, in scene " << eng::quote(engine.activeSceneName()) << "\n";
     return kExitOk;
 }

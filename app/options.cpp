@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 namespace app {
 
@@ -21,10 +20,12 @@ std::optional<T> wholeNumber(const std::string& text) {
 }  // namespace
 
 std::optional<double> parseDecimal(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
+    // from_chars reads plain decimals only: no sign '+', no hexadecimal, no white space, and
+    // not the locale's decimal point.
+    double v = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, v, std::chars_format::general);
+    if (ec != std::errc() || ptr != end || text.empty() || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 

@@ -8,7 +8,7 @@
 namespace app {
 
 // The scene that opens when none is named.
-inline constexpr const char* kDefaultScene = "HomeTitle";
+inline constexpr const char* kDefaultScene = "Home";
 inline constexpr float kDefaultSeconds = 5.0f;
 inline constexpr int kDefaultFps = 60;
 
@@ -30,7 +30,8 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
 
 std::string usage();
 
-// The whole text as a finite decimal number; nothing when it is not one.
+// The whole text as a finite decimal number ("-1.5", "2e3", ".5"); nothing when it is not one
+// (also "+1", "0x10", " 1", "inf").
 std::optional<double> parseDecimal(const std::string& text);
 
 }  // namespace app

@@ -30,7 +30,7 @@ void SampleDirector::describe(eng::Describe<SampleDirector>& d) {
 }
 
 void SampleDirector::OnStart() {
-    eng::log("Sample: started in scene \"" + eng::activeSceneName() + "\"");
+    eng::log("Sample: started in scene " + eng::quote(eng::activeSceneName()));
     if (eng::SceneObject* m = mover.get()) {
         eng::TweenSpec spec;
         spec.position = moveTo;

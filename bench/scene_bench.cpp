@@ -38,6 +38,10 @@ void BM_ShippedSceneFrame(benchmark::State& state, const char* scene) {
 }
 BENCHMARK_CAPTURE(BM_ShippedSceneFrame, HomeTitle, "HomeTitle");
 BENCHMARK_CAPTURE(BM_ShippedSceneFrame, levelSelection, "levelSelection");
+BENCHMARK_CAPTURE(BM_ShippedSceneFrame, Home, "Home");
+BENCHMARK_CAPTURE(BM_ShippedSceneFrame, Selection, "Selection");
+BENCHMARK_CAPTURE(BM_ShippedSceneFrame, girlSelection, "girlSelection");
+BENCHMARK_CAPTURE(BM_ShippedSceneFrame, Shop, "Shop");
 
 // The load of the largest shipped scene file: read, parse, check, unload the old scene, build.
 void BM_LargestSceneFileLoad(benchmark::State& state) {

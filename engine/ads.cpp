@@ -133,7 +133,8 @@ public:
         const AppState state = foreground ? AppState::Foreground : AppState::Background;
         auto subscribers = appStateSubscribers;
         onSdkThread([&] {
-            for (auto& [id, fn] : subscribers) engine.guard(nullptr, "app state change", [&] { fn(state); });
+            for (auto& subscriber : subscribers)
+                engine.guard(nullptr, "app state change", [&] { subscriber.second(state); });
         });
     }
 

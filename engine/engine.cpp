@@ -194,6 +194,16 @@ void Engine::log(const std::string& line) {
     if (log_.size() >= kLogCapacity) log_.pop_front();
     log_.push_back(line);
     if (logSink_) logSink_(line);
+    else ++unsentLines_;
+}
+
+void Engine::setLogSink(std::function<void(const std::string&)> sink) {
+    logSink_ = std::move(sink);
+    if (!logSink_) return;
+    const std::size_t end = log_.size();
+    const std::size_t unsent = std::min(unsentLines_, end);
+    unsentLines_ = 0;
+    for (std::size_t i = end - unsent; i < end && i < log_.size(); ++i) logSink_(log_[i]);
 }
 
 void Engine::reportError(const Component* who, const char* callback, const char* what) {
@@ -219,7 +229,7 @@ bool Engine::hasScene(const std::string& name) const {
 
 void Engine::loadScene(const std::string& name) {
     if (!hasScene(name)) {
-        log("Scene \"" + name + "\" cannot be loaded: there is no scene of that name");
+        log("Scene " + quote(name) + " cannot be loaded: there is no scene of that name");
         return;
     }
     pendingLoad_ = name;
@@ -234,12 +244,12 @@ bool Engine::loadSceneNow(const std::string& name) {
         std::string error;
         auto prepared = sceneSource_.prepare(name, error);
         if (!prepared) {
-            log("Scene \"" + name + "\" cannot be loaded: " + error);
+            log("Scene " + quote(name) + " cannot be loaded: " + error);
             return false;
         }
         builder = std::move(*prepared);
     } else {
-        log("Scene \"" + name + "\" cannot be loaded: there is no scene of that name");
+        log("Scene " + quote(name) + " cannot be loaded: there is no scene of that name");
         return false;
     }
     unloadScene();
@@ -342,7 +352,7 @@ SceneObject& Engine::instantiate(SceneObject& original, const glm::vec3& positio
 }
 
 void Engine::markDestroying(SceneObject& o) {
-    forSubtree(o, [this](SceneObject& x) {
+    forSubtree(o, [](SceneObject& x) {
         x.destroying_ = true;
         // Their routines and delayed calls end here; the scheduler drops them in one pass
         // before the scripts are freed.

@@ -83,7 +83,9 @@ public:
     void log(const std::string& line);
     const std::deque<std::string>& logLines() const { return log_; }
     void clearLog() { log_.clear(); }
-    void setLogSink(std::function<void(const std::string&)> sink) { logSink_ = std::move(sink); }
+    // Also hands the new sink, first, the lines logged while there was none: those of the
+    // engine's own start (a damaged prefs file set aside) would otherwise reach no one.
+    void setLogSink(std::function<void(const std::string&)> sink);
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
@@ -184,6 +186,7 @@ private:
     std::mt19937 rng_;
     std::deque<std::string> log_;
     std::function<void(const std::string&)> logSink_;
+    std::size_t unsentLines_ = 0;  // the newest lines of log_ that no sink has seen
     bool quitRequested_ = false;
 
     std::unordered_map<std::string, SceneBuilder> scenes_;

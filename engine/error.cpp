@@ -2,7 +2,10 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <limits>
+
+#include <nlohmann/json.hpp>
 
 namespace eng {
 
@@ -32,6 +35,16 @@ std::optional<int> tryParseInt(std::string_view text) {
 int parseInt(std::string_view text) {
     if (auto v = tryParseInt(text)) return *v;
     throw ScriptError("\"" + std::string(text) + "\" is not a 32-bit integer");
+}
+
+std::optional<float> finiteFloat(double value) {
+    if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+        return std::nullopt;
+    return static_cast<float>(value);
+}
+
+std::string quote(std::string_view text) {
+    return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace eng

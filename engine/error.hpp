@@ -30,4 +30,12 @@ std::optional<int> tryParseInt(std::string_view text);
 // The same, throwing ScriptError when the text is not such a number.
 int parseInt(std::string_view text);
 
+// `value` as a float when it is finite and within float range (converting anything else is
+// undefined or gives infinity); nothing otherwise.
+std::optional<float> finiteFloat(double value);
+
+// Text from outside (a name, a key) for a message: in double quotes, escaped as in JSON, so a
+// newline or a quote inside cannot split or fake a log line.
+std::string quote(std::string_view text);
+
 }  // namespace eng

@@ -1,7 +1,9 @@
 #include "engine/fields.hpp"
 
-#include <cmath>
 #include <cstdint>
+#include <optional>
+
+#include "engine/error.hpp"
 
 namespace eng {
 
@@ -10,27 +12,36 @@ void FieldTraits<int>::load(int& out, const nlohmann::json& j, LoadContext& ctx)
         ctx.error("expected an int");
         return;
     }
-    const auto v = j.get<long long>();
-    if (v < INT32_MIN || v > INT32_MAX) {
-        ctx.error("int out of 32-bit range");
-        return;
-    }
-    out = static_cast<int>(v);
+    if (auto v = detail::int32Of(j)) out = *v;
+    else ctx.error("int out of 32-bit range");
 }
 
 namespace detail {
+
+std::optional<int> int32Of(const nlohmann::json& j) {
+    // Unsigned first: the largest ones would wrap around as a signed read.
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<std::uint64_t>();
+        if (u <= static_cast<std::uint64_t>(INT32_MAX)) return static_cast<int>(u);
+    } else if (j.is_number_integer()) {
+        const auto v = j.get<std::int64_t>();
+        if (v >= INT32_MIN && v <= INT32_MAX) return static_cast<int>(v);
+    }
+    return std::nullopt;
+}
 
 bool readNumber(const nlohmann::json& j, float& out, LoadContext& ctx) {
     if (!j.is_number()) {
         ctx.error("expected a number");
         return false;
     }
-    const double v = j.get<double>();
-    if (!std::isfinite(v)) {
-        ctx.error("expected a finite number");
+    // Checked before the conversion: a double beyond float range would become infinity.
+    const std::optional<float> v = finiteFloat(j.get<double>());
+    if (!v) {
+        ctx.error("expected a finite number within float range");
         return false;
     }
-    out = static_cast<float>(v);
+    out = *v;
     return true;
 }
 

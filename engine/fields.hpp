@@ -3,6 +3,7 @@
 // scene file and copied when an object tree is instantiated.
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -16,6 +17,8 @@ namespace eng {
 class StepEvent;
 
 namespace detail {
+// A JSON integer that fits 32 bits; nothing for anything else.
+std::optional<int> int32Of(const nlohmann::json& j);
 bool readNumber(const nlohmann::json& j, float& out, LoadContext& ctx);
 bool readFloats(const nlohmann::json& j, float* out, int n, const char* const* names, LoadContext& ctx);
 void loadObjectRef(Ref<SceneObject>& out, const nlohmann::json& j, LoadContext& ctx);
@@ -151,7 +154,7 @@ struct FieldTraits<std::vector<F>> {
         return k.c_str();
     }
     static void remap(std::vector<F>& v, const RemapTable& t) {
-        for (auto& e : v) {
+        for (auto&& e : v) {  // &&: also the proxies of std::vector<bool>
             F tmp = e;
             FieldTraits<F>::remap(tmp, t);
             e = tmp;

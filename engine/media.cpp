@@ -46,9 +46,9 @@ void FieldTraits<MaskMode>::load(MaskMode& out, const nlohmann::json& j, LoadCon
     static constexpr MaskMode all[] = {MaskMode::None, MaskMode::InsideMask,
                                               MaskMode::OutsideMask};
     if (j.is_number_integer()) {
-        const auto v = j.get<long long>();
-        if (v >= 0 && v < 3) {
-            out = all[v];
+        const auto v = detail::int32Of(j);
+        if (v && *v >= 0 && *v < 3) {
+            out = all[*v];
             return;
         }
     } else if (j.is_string()) {

@@ -14,23 +14,30 @@
 // form that reads back as that double, so they round-trip bit for bit; on reading any finite
 // JSON number inside the float range is accepted. Strings are JSON strings (UTF-8).
 //
-// The file is all or nothing: anything else (unreadable, not JSON, another shape or version,
-// a value of the wrong type or out of range) makes the whole file damaged. It is then logged,
-// renamed to "<name>.corrupt-<N>" with the first N >= 1 not yet taken, and the store starts
-// empty; it is never overwritten. If it cannot be renamed, this run does not write the file.
+// The file is all or nothing: anything else (unreadable, not a regular file, larger than
+// 64 MiB, not JSON, a number beyond double range, another shape or version, a value of the
+// wrong type or out of range) makes the whole file damaged. It is then logged, renamed to
+// "<name>.corrupt-<N>" with the first N >= 1 not yet taken, and the store starts empty; it is
+// never overwritten. If it cannot be renamed, this run does not write the file. A key given
+// twice in "values" is not damage: the last one counts, as JSON readers commonly do (the game
+// never writes one twice).
 //
 // Values the format cannot hold are kept for the running game but not written: a non-finite
 // float is left out of the file (logged), and bytes of a string that are not UTF-8 are
 // written as U+FFFD. Either would otherwise make the file unreadable on the next launch.
 //
-// Writing goes to "<name>.tmp" in the same directory, which is flushed to the device and then
-// renamed over the file, so a crash leaves either the previous or the new file, whole.
+// Writing goes to a temporary file of a name of its own, "<name>.tmp-<pid>-<n>", in the same
+// directory, created exclusively (so never through a link planted there, and never shared with
+// another game writing the same prefs), flushed to the device and then renamed over the file:
+// a crash leaves either the previous or the new file, whole, and a reader never sees a part.
 #include "engine/prefs.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <bit>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -40,6 +47,9 @@
 #include <system_error>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/error.hpp"
+#include "engine/files.hpp"
 
 namespace eng {
 
@@ -52,32 +62,21 @@ namespace {
 using Value = std::variant<int, float, std::string>;
 using Values = std::map<std::string, Value>;
 
+constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+
 std::string errnoMessage(int err) { return std::error_code(err, std::system_category()).message(); }
 
-// A key or other text from the file, quoted and escaped so a log line stays one line.
-std::string quoted(const std::string& text) {
-    return json(text).dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
-// Reads the whole file; returns 0 or the errno of the failure.
-int readFile(const fs::path& path, std::string& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    char buffer[8192];
-    int err = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            out.append(buffer, static_cast<std::size_t>(n));
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            err = errno;
-            break;
-        }
+// Creates a temporary file beside `target` that no one else has: O_EXCL refuses any existing
+// name, a symbolic link included. Returns the descriptor, or -1 with errno set.
+int createTemporary(const fs::path& target, fs::path& tmp) {
+    static std::atomic<unsigned> counter{0};
+    static const auto salt = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+    for (int attempt = 0;; ++attempt) {
+        tmp = target;
+        tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(salt ^ counter.fetch_add(1));
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST || attempt >= 100) return fd;
     }
-    ::close(fd);
-    return err;
 }
 
 // Writes `text` to `target` through a temporary file and a rename; returns "" or what failed.
@@ -88,9 +87,8 @@ std::string writeAtomically(const fs::path& target, const std::string& text) {
         fs::create_directories(dir, ec);
         if (ec) return "cannot create directory " + dir.string() + " (" + ec.message() + ")";
     }
-    fs::path tmp = target;
-    tmp += ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    fs::path tmp;
+    const int fd = createTemporary(target, tmp);
     if (fd < 0) return "cannot create " + tmp.string() + " (" + errnoMessage(errno) + ")";
 
     std::string failure;
@@ -133,8 +131,7 @@ std::optional<Value> decodeValue(const json& entry) {
         const auto i = v.get<std::int64_t>();
         if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) return static_cast<int>(i);
     } else if (type == "float" && v.is_number()) {
-        const auto d = v.get<double>();
-        if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) return static_cast<float>(d);
+        if (auto f = finiteFloat(v.get<double>())) return *f;
     } else if (type == "string" && v.is_string()) {
         return v.get<std::string>();
     }
@@ -148,6 +145,9 @@ std::string decode(const std::string& text, Values& out) {
         root = json::parse(text);
     } catch (const json::parse_error& e) {
         return "is not valid JSON (error at byte " + std::to_string(e.byte) + ")";
+    } catch (const json::exception&) {
+        // A number beyond double range, say: the library's text would quote the file.
+        return "is not valid JSON (a number out of range)";
     }
     if (!root.is_object() || root.size() != 2 || !root.contains("version") || !root.contains("values") ||
         !root["values"].is_object()) {
@@ -158,7 +158,7 @@ std::string decode(const std::string& text, Values& out) {
     for (const auto& [key, entry] : root["values"].items()) {
         auto value = decodeValue(entry);
         if (!value) {
-            return "has a bad value under key " + quoted(key) +
+            return "has a bad value under key " + quote(key) +
                    " (expected {\"int\": n}, {\"float\": x} or {\"string\": s})";
         }
         out.emplace(key, std::move(*value));
@@ -274,7 +274,7 @@ std::string PrefsStore::encode() const {
             if (std::isfinite(*f)) {
                 values[key] = {{"float", static_cast<double>(*f)}};
             } else {
-                log("PrefsStore: " + path_.string() + ": float under key " + quoted(key) + " is not finite and is not saved");
+                log("PrefsStore: " + path_.string() + ": float under key " + quote(key) + " is not finite and is not saved");
             }
         } else {
             values[key] = {{"string", std::get<std::string>(value)}};
@@ -286,9 +286,17 @@ std::string PrefsStore::encode() const {
 
 void PrefsStore::load() {
     std::string text;
-    const int err = readFile(path_, text);
-    if (err == ENOENT || err == ENOTDIR) return;  // first launch; a bad parent shows up on Flush
-    std::string problem = err ? "cannot be read (" + errnoMessage(err) + ")" : decode(text, values_);
+    const FileRead read = readRegularFile(path_, kMaxFileBytes, text);
+    if (read.missing) return;  // first launch; a bad parent shows up on Flush
+    std::string problem = read.problem;
+    if (read.ok) {
+        // Whatever goes wrong while decoding, the file is damaged: the game must still start.
+        try {
+            problem = decode(text, values_);
+        } catch (const std::exception& e) {
+            problem = std::string("cannot be decoded (") + e.what() + ")";
+        }
+    }
     if (problem.empty()) return;
     values_.clear();
     setAside(problem);

@@ -1,5 +1,6 @@
 #include "engine/scene_file.hpp"
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -13,6 +14,7 @@
 
 #include "engine/fields.hpp"
 #include "engine/input.hpp"
+#include "engine/json_reader.hpp"
 #include "engine/media.hpp"
 #include "engine/physics.hpp"
 #include "engine/ui.hpp"
@@ -209,6 +211,8 @@ public:
                 it != a.end() && readValue(*it, s.pixelsPerUnit, errors_, where + ".pixelsPerUnit") &&
                 s.pixelsPerUnit <= 0.0f)
                 errors_.add(where + ".pixelsPerUnit", "must be positive");
+            else if (!finiteSize(s))
+                errors_.add(where + ".pixelsPerUnit", "too small for the size: the size in scene units is not finite");
             out.sprites[name] = s;
         });
         eachAsset(j, "audio", [&](const json& a, const std::string& name, const std::string& where) {
@@ -279,6 +283,12 @@ private:
             if (it.key().empty()) errors_.add(where, "an asset name cannot be empty");
             else if (expectObject(it.value(), errors_, itemWhere)) read(it.value(), it.key(), itemWhere);
         }
+    }
+
+    // A divisor so small (1e-45, say) that the size in scene units overflows to infinity.
+    static bool finiteSize(const Sprite& s) {
+        const glm::vec2 size = s.boundsSize();
+        return std::isfinite(size.x) && std::isfinite(size.y);
     }
 
     void length(const json& a, float& out, const std::string& where) {
@@ -388,8 +398,9 @@ std::shared_ptr<ParsedScene> parseScene(const std::string& text, Errors& errors)
         return nullptr;
     }
     auto scene = std::make_shared<ParsedScene>();
+    std::vector<DuplicateKey> duplicates;
     try {
-        scene->doc = json::parse(text);
+        scene->doc = parseJsonReportingDuplicates(text, duplicates);
     } catch (const json::exception& e) {
         std::string what = e.what();
         if (auto end = what.find("] "); what.rfind("[json.exception.", 0) == 0 && end != std::string::npos)
@@ -397,6 +408,7 @@ std::shared_ptr<ParsedScene> parseScene(const std::string& text, Errors& errors)
         errors.add("", "not valid JSON: " + what);
         return nullptr;
     }
+    for (const DuplicateKey& d : duplicates) errors.add(d.where, "duplicate key " + quote(d.key));
     const json& doc = scene->doc;
     if (!doc.is_object()) {
         errors.add("", "a scene file is a JSON object with \"objects\" and optional \"assets\"");

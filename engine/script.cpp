@@ -18,8 +18,10 @@ void send(SceneObject& target, const std::string& method, const Value& arg) {
     for (auto& c : target.components())
         if (!c->isDestroying())
             if (const MethodInfo* m = c->type().method(method, kind)) calls.emplace_back(c.get(), m);
-    for (auto& [ref, m] : calls)
-        if (Component* c = ref.get()) engine.guard(c, method.c_str(), [&] { m->call(*c, arg); });
+    for (auto& [ref, m] : calls) {
+        const MethodInfo* info = m;  // clang 14 cannot capture a structured binding
+        if (Component* c = ref.get()) engine.guard(c, method.c_str(), [&] { info->call(*c, arg); });
+    }
 }
 
 void send(const Ref<SceneObject>& target, const std::string& method, const Value& arg) {
@@ -54,14 +56,15 @@ Value loadValue(const nlohmann::json& j, LoadContext& ctx) {
     if (j.is_null()) return {};
     if (j.is_boolean()) return j.get<bool>();
     if (j.is_number_integer()) {
-        const auto v = j.get<long long>();
-        if (v < INT32_MIN || v > INT32_MAX) {
-            ctx.error("argument out of 32-bit range");
-            return {};
-        }
-        return static_cast<int>(v);
+        if (auto v = detail::int32Of(j)) return *v;
+        ctx.error("argument out of 32-bit range");
+        return {};
     }
-    if (j.is_number()) return j.get<float>();
+    if (j.is_number()) {
+        float f = 0.0f;
+        if (!detail::readNumber(j, f, ctx)) return {};
+        return f;
+    }
     if (j.is_string()) return j.get<std::string>();
     if (j.is_object() && j.contains("object") && j.size() == 1) {
         Ref<SceneObject> r;

@@ -4,14 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/ads.hpp"
 #include "engine/engine.hpp"
+#include "engine/files.hpp"
 
 namespace eng {
 
@@ -23,15 +22,14 @@ std::filesystem::path Config::defaultPath() {
 }
 
 bool Config::load(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
+    constexpr std::uintmax_t kMaxBytes = 1u << 20;  // a few ids and addresses
+    std::string text;
+    if (const FileRead read = readRegularFile(path, kMaxBytes, text); !read.ok) {
         values_.clear();
-        error = "cannot read the settings file " + path.string();
+        error = "cannot read the settings file " + path.string() + ": it " + read.problem;
         return false;
     }
-    if (!loadText(text.str(), error)) {
+    if (!loadText(text, error)) {
         error = "settings file " + path.string() + ": " + error;
         return false;
     }

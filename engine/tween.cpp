@@ -53,7 +53,7 @@ template <class E>
 void loadByName(E& out, const nlohmann::json& j, LoadContext& ctx, FromName<E> fromName, const char* what) {
     if (!j.is_string()) return ctx.error(std::string("expected the name of ") + what);
     if (auto e = fromName(j.get<std::string>())) out = *e;
-    else ctx.error(std::string("unknown ") + what + " \"" + j.get<std::string>() + "\"");
+    else ctx.error(quote(j.get<std::string>()) + " is not " + what);
 }
 
 }  // namespace
@@ -140,7 +140,7 @@ E optByName(const TweenOption& o, FromName<E> fromName, const char* what) {
     if (auto* e = std::get_if<E>(&o.value.storage())) return *e;
     if (auto* s = std::get_if<std::string>(&o.value.storage())) {
         if (auto e = fromName(*s)) return *e;
-        throw ScriptError("tween option \"" + std::string(o.name) + "\": \"" + *s + "\" is not " + what);
+        throw ScriptError("tween option \"" + std::string(o.name) + "\": " + quote(*s) + " is not " + what);
     }
     badOption(o.name, what);
 }
@@ -623,7 +623,9 @@ struct Tweener::Impl {
                 const double p = run * s.perTime;
                 const double passes = std::floor(p);
                 t = static_cast<float>(p - passes);
-                const bool backLeg = (static_cast<long long>(passes) & 1) != 0;
+                // The parity is taken on the double: a tiny time makes more passes than any
+                // integer holds.
+                const bool backLeg = std::fmod(passes, 2.0) != 0.0;
                 // A punch or a shake has no way back: ping-pong repeats it like a loop.
                 if (s.loop == LoopType::pingPong && backLeg && !isPunch(s.kind) && !isShake(s.kind)) t = 1.0f - t;
             }

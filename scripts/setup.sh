@@ -5,6 +5,10 @@ need=()
 for pkg in cmake ninja-build g++ libglm-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
+# The fuzz targets (fuzz/run): clang and its libFuzzer runtime.
+for pkg in clang libclang-rt-dev; do
+  dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
+done
 if [ ${#need[@]} -gt 0 ]; then
   echo "installing: ${need[*]}" >&2
   sudo_cmd=""

@@ -93,12 +93,50 @@ TEST_F(AppTest, BadArgumentsAndScenesExitNonZeroWithAOneLineReason) {
         {{"--input", badScript.string()}, 2, "bad-input.txt:2: unknown action \"prss\""},
         {{"--scene", "Nowhere"}, 1, "kitchen: no scene \"Nowhere\""},
         {{"--scene", "../scenes/sample"}, 1, "kitchen: \"../scenes/sample\" is not a scene name"},
+        {{"--scene", "Home\nkitchen: end of run"}, 1, "kitchen: no scene \"Home\\nkitchen: end of run\""},
     };
     for (const Refusal& c : cases) {
         const Outcome r = run(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args[0] << "\n" << r.err;
         EXPECT_NE(lastLine(r.err).find(c.reason), std::string::npos) << c.args[0] << "\n" << r.err;
     }
+}
+
+TEST_F(AppTest, InputScriptsTakeOnlyPlainDecimalNumbers) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"0x10 back\n", "a line starts with a time"},
+        {"+0.1 back\n", "a line starts with a time"},
+        {" 0.1 press screen 0x10 1\n", "screen needs two numbers"},
+        {"0.1 press world 1e300 1\n", "world needs two numbers"},
+    };
+    for (const auto& [text, reason] : cases) {
+        const Outcome r = run({"--scene", "sample", "--frames", "1", "--input", file("in.txt", text).string()});
+        EXPECT_EQ(r.exitCode, 2) << text;
+        EXPECT_NE(lastLine(r.err).find("in.txt:1: " + reason), std::string::npos) << text << r.err;
+    }
+}
+
+// The screen is [0, 1080) x [0, 1920); a world point too far out maps to no screen point.
+TEST_F(AppTest, OnlyPointsOnTheScreenArePressed) {
+    const fs::path script = file("edges.txt",
+                                 "0 press screen 1080 1920\n"
+                                 "0 press world 3e38 0\n"
+                                 "0 press screen 1079.5 0\n");
+    const Outcome r = run({"--scene", "sample", "--frames", "2", "--input", script.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("input line 1: press skipped: screen (1080, 1920)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("input line 2: press skipped: world (3e+38, 0)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("input line 3: press at screen (1079.5, 0)"), std::string::npos) << r.out;
+}
+
+// The prefs are read while the engine is built, before the app has set up its output.
+TEST_F(AppTest, ADamagedPrefsFileIsReportedAtStart) {
+    file("prefs.json", R"({"version": 1, "values": {"BGMVolume": {"float": 1e999}}})");
+    const Outcome r = run({"--scene", "sample", "--frames", "1"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("PrefsStore: " + (dir / "prefs.json").string() + " is not valid JSON"), std::string::npos)
+        << r.err;
+    EXPECT_TRUE(fs::exists(dir / "prefs.json.corrupt-1"));
 }
 
 TEST_F(AppTest, ABrokenSceneIsNamedWithItsErrorsAndTheAppExits) {
@@ -146,6 +184,14 @@ TEST_F(AppTest, FramesBoundTheRun) {
 }  // namespace
 
 namespace {
+
+TEST_F(AppTest, OpensInTheHubWhoseButtonsLeadToTheFamilies) {
+    const fs::path script = file("hub.txt", "0.5 click Canvas/Families/Bakery\n");
+    const Outcome r = run({"--input", script.string(), "--seconds", "1"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("scene: \"Selection\" loaded"), std::string::npos) << r.out;
+    EXPECT_NE(lastLine(r.err).find("in scene \"Selection\""), std::string::npos) << r.err;
+}
 
 TEST_F(AppTest, GradeHomeReportsLoadsAndRefusesTapsNoFingerCouldMake) {
     const fs::path script = file("home.txt",

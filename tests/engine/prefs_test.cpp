@@ -1,9 +1,13 @@
 #include "engine/prefs.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +17,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -260,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"IntOutOfRange", R"({"version": 1, "values": {)" + kGood + R"(, "b": {"int": 2147483648}}})"},
         CorruptCase{"FloatAsInt", R"({"version": 1, "values": {)" + kGood + R"(, "b": {"int": 1.5}}})"},
         CorruptCase{"FloatOutOfRange", R"({"version": 1, "values": {)" + kGood + R"(, "b": {"float": 1e39}}})"},
-        CorruptCase{"FloatNull", R"({"version": 1, "values": {)" + kGood + R"(, "b": {"float": null}}})"}),
+        CorruptCase{"FloatNull", R"({"version": 1, "values": {)" + kGood + R"(, "b": {"float": null}}})"},
+        CorruptCase{"BeyondDouble", R"({"version": 1, "values": {)" + kGood + R"(, "b": {"float": 1e999}}})"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PrefsTest, EachCorruptFileIsKeptUnderItsOwnName) {
@@ -273,6 +279,82 @@ TEST_F(PrefsTest, EachCorruptFileIsKeptUnderItsOwnName) {
     EXPECT_EQ(readAll(dir / "prefs.json.corrupt-1"), contents[0]);
     EXPECT_EQ(readAll(dir / "prefs.json.corrupt-2"), contents[1]);
     EXPECT_EQ(logs.size(), 2u);
+}
+
+// None of these may hold up the start or fill the memory: each is set aside like a damaged file.
+TEST_F(PrefsTest, SpecialFilesAreNotReadButSetAside) {
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path&);
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is not a regular file"},
+        {"link to an endless device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "is not a regular file"},
+        {"oversized", [](const fs::path& p) {
+             writeAll(p, "{");
+             fs::resize_file(p, (64u << 20) + 1);
+         }, "is larger than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(path);
+        logs.clear();
+        {
+            PrefsStore store(path, logger());
+            ASSERT_EQ(logs.size(), 1u);
+            EXPECT_NE(logs[0].find(c.problem), std::string::npos) << logs[0];
+            store.SetInt("fresh", 1);
+        }
+        EXPECT_EQ(PrefsStore(path).GetInt("fresh"), 1);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+}
+
+// The old fixed temporary name: a link planted there must not be followed.
+TEST_F(PrefsTest, SavingNeverWritesThroughALinkBesideTheFile) {
+    const fs::path victim = dir / "victim.txt";
+    writeAll(victim, "precious");
+    fs::path tmp = path;
+    tmp += ".tmp";
+    fs::create_symlink(victim, tmp);
+    PrefsStore store(path, logger());
+    store.SetString("k", "v");
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(readAll(victim), "precious");
+    EXPECT_TRUE(fs::is_symlink(tmp));
+    EXPECT_EQ(PrefsStore(path).GetString("k"), "v");
+}
+
+// Two games on one prefs file: each save replaces the file whole, so a reader never finds it
+// empty or half written.
+TEST_F(PrefsTest, TwoStoresSavingOneFileNeverShowAPartialFile) {
+    writeAll(path, R"({"version": 1, "values": {}})");
+    std::atomic<bool> done{false};
+    auto writer = [&](const std::string& key) {
+        PrefsStore store(path);
+        for (int i = 0; i < 40; ++i) {
+            store.SetString(key, std::string(4000, static_cast<char>('a' + i % 26)));
+            store.Flush();
+        }
+    };
+    std::thread a(writer, "a"), b(writer, "b");
+    std::thread stop([&] {
+        a.join();
+        b.join();
+        done = true;
+    });
+    int bad = 0, reads = 0;
+    while (!done) {
+        const std::string text = readAll(path);
+        ++reads;
+        if (!nlohmann::json::accept(text)) ++bad;
+    }
+    stop.join();
+    EXPECT_EQ(bad, 0) << "of " << reads << " reads";
+    EXPECT_EQ(filesIn(dir), std::vector<std::string>{"prefs.json"});
 }
 
 // A regular file where the directory should be blocks writing even for root.

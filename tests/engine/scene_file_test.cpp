@@ -12,6 +12,7 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/script.hpp"
+#include "engine/tween.hpp"
 #include "support/harness.hpp"
 #include "support/near.hpp"
 
@@ -50,6 +51,7 @@ public:
     eng::StepEvent onDone;
     std::vector<eng::Ref<SceneObject>> items;
     std::vector<float> weights;
+    eng::Ease ease = eng::Ease::linear;
     void OnCreated() override { ++gCreated; }
     static void describe(eng::Describe<SfProbe>& d) {
         d.field("flag", &SfProbe::flag)
@@ -66,7 +68,8 @@ public:
             .field("target", &SfProbe::target)
             .field("onDone", &SfProbe::onDone)
             .field("items", &SfProbe::items)
-            .field("weights", &SfProbe::weights);
+            .field("weights", &SfProbe::weights)
+            .field("ease", &SfProbe::ease);
     }
 };
 
@@ -299,6 +302,26 @@ INSTANTIATE_TEST_SUITE_P(
                  "method": "Opened"}]}}}})",
                 "assets.animations.Open.events[0].time: outside the clip"},
         BadCase{"UnknownAssetKind", R"({"assets": {"sounds": {}}})", "assets: unknown key \"sounds\""},
+        // Values must be finite as floats, not only as the doubles the file holds.
+        BadCase{"PositionBeyondFloat", withRoot(R"("transform": {"position": [1e39, 0, 0]})"),
+                "Root: transform.position: expected a finite number within float range"},
+        BadCase{"ColourBeyondFloat", probeFields(R"("tint": {"a": -4e38})"),
+                "Root: SfProbe.tint: expected a finite number within float range"},
+        BadCase{"BindingArgBeyondFloat", probeFields(R"("onDone": [{"target": "Other", "method": "Hit", "arg": 1e300}])"),
+                "Root: SfProbe.onDone[0]: expected a finite number within float range"},
+        BadCase{"EventTimeBeyondFloat", R"({"assets": {"animations": {"Open": {"length": 1, "events": [{"time": 1e39,
+                 "method": "Opened"}]}}}})",
+                "assets.animations.Open.events[0].time: expected a finite number within float range"},
+        BadCase{"PixelsPerUnitTooSmall", R"({"assets": {"sprites": {"Cake": {"pixelsPerUnit": 1e-45}}}})",
+                "assets.sprites.Cake.pixelsPerUnit: too small for the size"},
+        BadCase{"IntBeyondSigned64", probeFields(R"("count": 18446744073709551615)"),
+                "Root: SfProbe.count: int out of 32-bit range"},
+        BadCase{"UnknownEase", probeFields(R"("ease": "easeOutExp")"),
+                "Root: SfProbe.ease: \"easeOutExp\" is not an ease curve"},
+        BadCase{"DuplicateObjects", R"({"objects": [{"name": "A", "layer": "bad"}], "objects": [{"name": "B"}]})",
+                "duplicate key \"objects\""},
+        BadCase{"DuplicateField", probeFields(R"("count": 1, "count": 2)"),
+                "objects[0].components[0].fields: duplicate key \"count\""},
         BadCase{"DeepObjects", nested(300), nestedPath(256) + ": objects nest deeper than 256 levels"},
         BadCase{"DeepJson", std::string(5000, '[') + std::string(5000, ']'), "JSON nested deeper than 1024 levels"}),
     [](const ::testing::TestParamInfo<BadCase>& param) { return std::string(param.param.name); });

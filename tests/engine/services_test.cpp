@@ -1,6 +1,7 @@
 // Platform services: configuration, the native bridge's vibrator, browser, screen capture,
 // local clock and app foreground/background.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -65,6 +66,16 @@ TEST_F(ServicesTest, ABadSettingsFileIsReportedWithoutItsValuesAndLeavesNothing)
         EXPECT_FALSE(h.logContains("secret-unit"));
         EXPECT_FALSE(services().config().has("bannerId"));
     }
+}
+
+// A FIFO would block the start for ever, waiting for a writer.
+TEST_F(ServicesTest, ASettingsFileThatIsNotARegularFileIsRefusedAtOnce) {
+    const fs::path fifo = writeFile("placeholder", "").parent_path() / "settings.fifo";
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(services().loadConfig(fifo));
+    EXPECT_TRUE(h.logContains("is not a regular file"));
+    fs::remove(fifo);
 }
 
 TEST_F(ServicesTest, TheVibratorIsReachedThroughTheNativeBridge) {

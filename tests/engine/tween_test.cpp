@@ -340,6 +340,19 @@ TEST(TweenLoops, ThousandsOfPassesDoNotDrift) {
     EXPECT_TRUE(listener.calls.empty());  // a looping tween never completes
 }
 
+// More passes than any integer can count: the leg is still told from the pass count.
+TEST(TweenLoops, ATinyTimeKeepsTheObjectOnItsPath) {
+    for (LoopType loop : {LoopType::loop, LoopType::pingPong}) {
+        SCOPED_TRACE(eng::loopTypeName(loop));
+        Fixture f;
+        f.tw.moveTo(f.obj, {.position = vec3(1, 0, 0), .time = 1e-38f, .easeType = Ease::linear, .loopType = loop});
+        f.h.frames(3);
+        EXPECT_GE(f.obj.position().x, 0.0f);
+        EXPECT_LE(f.obj.position().x, 1.0f);
+        EXPECT_EQ(f.tw.count(f.obj), 1);
+    }
+}
+
 // ---- One per kind, pause, resume, stop ----------------------------------------------------
 
 TEST(TweenRules, NewerRequestReplacesEqualRequestIsDropped) {

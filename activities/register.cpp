@@ -1,0 +1,21 @@
+#include "activities/activities.hpp"
+
+#include "activities/assembly.hpp"
+#include "activities/drag_tools.hpp"
+#include "activities/multi_drag_tools.hpp"
+#include "activities/scene_activity.hpp"
+#include "activities/stations.hpp"
+#include "activities/step_components.hpp"
+
+namespace game {
+
+void registerActivityScripts() {
+    eng::registerComponent<SceneActivity>();
+    registerStepComponents();
+    registerDragTools();
+    registerMultiDragTools();
+    registerAssemblyTools();
+    registerStations();
+}
+
+}  // namespace game

@@ -1,0 +1,261 @@
+// The first activity scene "L1" as the game ships it, played with the pointer from the grade
+// home: the intro, every step, the level end with the saved progress and the way back home.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "activity_fixture.hpp"
+#include "engine/prefs.hpp"
+#include "engine/scene_file.hpp"
+#include "frontend/frontend.hpp"
+#include "support/near.hpp"
+#include "support/pointer.hpp"
+
+namespace {
+
+using eng::SceneObject;
+
+class L1Scene : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        activitytest::registerScripts();
+        game::registerFrontendScripts();
+    }
+
+    void SetUp() override { eng::useSceneFiles(h.engine(), std::filesystem::path(KITCHEN_SOURCE_DIR) / "scenes"); }
+
+    // The object at a scene path ("Canvas/Steps/Step0").
+    SceneObject& at(const std::string& path) {
+        const auto slash = path.find('/');
+        SceneObject* root = h.engine().find(path.substr(0, slash));
+        if (root && slash != std::string::npos) root = root->findChild(path.substr(slash + 1));
+        if (!root) throw std::runtime_error("no object " + path);
+        return *root;
+    }
+    eng::PrefsStore& prefs() { return h.engine().prefs(); }
+    std::string sprite(const std::string& path) {
+        const eng::Sprite* s = at(path).get<eng::UiImage>()->sprite;
+        return s ? s->name : "";
+    }
+
+    // Waits out the intro, then taps through every step of the level.
+    void playThroughTheSteps() {
+        h.seconds(2.5f);
+        EXPECT_TRUE(test::Near(at("Canvas/Title").localScale(), glm::vec3(1.0f), 0.01f)) << "the title popped";
+        EXPECT_TRUE(test::Near(at("Canvas/Tray").position(), at("Canvas/TrayTo").position()))
+            << "the tray slid in after the title";
+        EXPECT_EQ(h.logCount("Innn"), 1);
+
+        // Step 0: the cupboard, three taps.
+        EXPECT_TRUE(test::Near(at("Canvas/Arrow").position(), at("Canvas/Steps/Step0").position()));
+        test::click(h, at("Canvas/Steps/Step1"));
+        EXPECT_FALSE(at("Canvas/Popups/Popup1").isActiveSelf()) << "only the current step takes taps";
+        test::click(h, at("Canvas/Steps/Step0"));
+        ASSERT_TRUE(at("Canvas/Popups/Popup0").isActiveSelf());
+        h.seconds(1.0f);
+        for (const char* frame : {"CupboardAjar", "CupboardOpen", "CupboardTidy"}) {
+            test::click(h, at("Canvas/Popups/Popup0/Cupboard"));
+            EXPECT_EQ(sprite("Canvas/Popups/Popup0/Cupboard"), frame);
+        }
+        EXPECT_FALSE(at("Canvas/Popups/Popup0").isActiveSelf());
+        EXPECT_TRUE(test::Near(at("Canvas/Arrow").position(), at("Canvas/Steps/Step1").position()));
+        EXPECT_FALSE(at("Canvas/NextBtn").isActiveSelf());
+
+        // Step 1: the scissors cut along the line.
+        test::click(h, at("Canvas/Steps/Step1"));
+        ASSERT_TRUE(at("Canvas/Popups/Popup1").isActiveSelf());
+        h.seconds(1.0f);
+        EXPECT_FALSE(at("Canvas/Popups/Popup1/Marks/Mark0").isActiveSelf());
+        EXPECT_GT(at("Canvas/Popups/Popup1/Line").get<eng::UiImage>()->fill(), 0.3f);
+        h.seconds(1.2f);
+        EXPECT_FALSE(at("Canvas/Popups/Popup1").isActiveSelf());
+
+        pourAndServe();
+        buildAndCook();
+    }
+
+    // Press on an object, drag it to a point in a few moves and release there.
+    void dragOnto(const std::string& what, glm::vec3 to) {
+        test::pressOn(h, at(what));
+        test::dragTo(h, to, 4);
+        test::release(h);
+    }
+    glm::vec3 where(const std::string& path) { return at(path).position(); }
+
+    // Step 2: milk from the jug into the bowl, three fruits onto the plate, two berries into
+    // the cups with the spoon.
+    void pourAndServe() {
+        const std::string p = "Canvas/Popups/Popup2/";
+        EXPECT_TRUE(test::Near(where("Canvas/Arrow"), where("Canvas/Steps/Step2")));
+        test::click(h, at("Canvas/Steps/Step2"));
+        ASSERT_TRUE(at("Canvas/Popups/Popup2").isActiveSelf());
+        h.seconds(1.0f);
+
+        const glm::vec3 jugHome = where(p + "Jug");
+        dragOnto(p + "Jug", where(p + "Bowl") + glm::vec3(0.0f, -1.5f, 0.0f));
+        EXPECT_TRUE(test::Near(where(p + "Jug"), jugHome)) << "a miss puts the jug back";
+        EXPECT_EQ(sprite(p + "Jug"), "Jug");
+        EXPECT_FALSE(at(p + "Bowl/Milk").isActiveSelf());
+        dragOnto(p + "Jug", where(p + "Bowl"));
+        EXPECT_TRUE(at(p + "Bowl/Pour").isActiveSelf());
+        h.seconds(1.1f);
+        EXPECT_EQ(sprite(p + "Jug"), "JugEmpty") << "the empty jug is back at its place";
+        EXPECT_TRUE(test::Near(where(p + "Jug"), jugHome));
+        EXPECT_FLOAT_EQ(at(p + "MilkLevel").get<eng::UiImage>()->fill(), 0.0f) << "the milk drained";
+        EXPECT_TRUE(at(p + "Bowl/Milk").isActiveSelf());
+        EXPECT_FALSE(at(p + "Bowl/Pour").isActiveSelf());
+
+        // The fruits, renamed by their index; one dropped on another's place first.
+        const glm::vec3 strawberryHome = where(p + "Plate/0");
+        dragOnto(p + "Plate/0", where(p + "Plate/Place1"));
+        EXPECT_TRUE(at(p + "Plate/0").isActiveSelf()) << "another fruit's place does not take it";
+        EXPECT_TRUE(test::Near(where(p + "Plate/0"), strawberryHome));
+        EXPECT_FALSE(at(p + "Plate/Place1").isActiveSelf());
+        for (int i = 0; i < 3; ++i) {
+            const std::string fruit = p + "Plate/" + std::to_string(i), place = p + "Plate/Place" + std::to_string(i);
+            dragOnto(fruit, where(place));
+            EXPECT_FALSE(at(fruit).isActiveSelf());
+            EXPECT_TRUE(at(place).isActiveSelf());
+        }
+        EXPECT_FALSE(at(p + "Serving/Spoon").isActiveSelf()) << "the spoon waits for the plate to leave";
+        h.seconds(1.05f);
+        ASSERT_TRUE(at(p + "Serving/Spoon").isActiveSelf());
+        EXPECT_EQ(at(p + "Serving/Count").get<eng::UiText>()->text, "0/2");
+
+        // The spoon: a missed drop while carrying, then both berries into the cups.
+        test::pressOn(h, at(p + "Serving/Spoon"));
+        test::dragTo(h, where(p + "Serving/Cherry"), 4);
+        const glm::vec3 cherryAt = where(p + "Serving/Cherry");
+        test::dragTo(h, where(p + "Serving/DropPos") + glm::vec3(0.0f, 2.0f, 0.0f), 4);
+        test::release(h);
+        EXPECT_FALSE(at(p + "Serving/Cherry").isActiveSelf());
+        EXPECT_TRUE(at(p + "Serving/Spoon/Scoop").isActiveSelf()) << "still carrying";
+        EXPECT_NEAR(where(p + "Serving/Spoon").x, cherryAt.x, 1e-4f) << "put where the cherry lay";
+        dragOnto(p + "Serving/Spoon", where(p + "Serving/DropPos"));
+        EXPECT_EQ(sprite(p + "Serving/Cup0"), "Cherry");
+        EXPECT_EQ(at(p + "Serving/Count").get<eng::UiText>()->text, "1/2");
+        test::pressOn(h, at(p + "Serving/Spoon"));
+        test::dragTo(h, where(p + "Serving/Blueberry"), 4);
+        test::dragTo(h, where(p + "Serving/DropPos"), 4);
+        test::release(h);
+        EXPECT_EQ(sprite(p + "Serving/Cup1"), "Blueberry");
+        EXPECT_EQ(at(p + "Serving/Count").get<eng::UiText>()->text, "2/2");
+        EXPECT_FALSE(at(p + "Serving/Spoon").isActiveSelf()) << "the spoon is gone";
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(at(p + "Plate/Place" + std::to_string(i)).isActiveSelf());
+        EXPECT_FALSE(at("Canvas/Popups/Popup2").isActiveSelf());
+    }
+
+    // Step 3: a table from two legs and a top, screwed, then a pot cooked on the stove.
+    void buildAndCook() {
+        const std::string p = "Canvas/Popups/Popup3/";
+        EXPECT_TRUE(test::Near(where("Canvas/Arrow"), where("Canvas/Steps/Step3")));
+        test::click(h, at("Canvas/Steps/Step3"));
+        ASSERT_TRUE(at("Canvas/Popups/Popup3").isActiveSelf());
+        // The slots are named like the parts they take: slot-group.
+
+        dragOnto(p + "Parts/0-1", where(p + "Slots/0-1"));
+        EXPECT_TRUE(at(p + "Parts/0-1").isActiveSelf()) << "the top waits for both legs";
+        EXPECT_FALSE(at(p + "Slots/0-1").isActiveSelf());
+        dragOnto(p + "Parts/0-0", where(p + "Slots/0-0"));
+        dragOnto(p + "Parts/1-0", where(p + "Slots/1-0"));
+        dragOnto(p + "Parts/0-1", where(p + "Slots/0-1"));
+        for (const char* slot : {"Slots/0-0", "Slots/1-0", "Slots/0-1"}) EXPECT_TRUE(at(p + slot).isActiveSelf()) << slot;
+
+        h.seconds(1.0f);  // the screwdriver pops up
+        SceneObject& driver = at(p + "Driver");
+        const glm::vec3 tipOffset = where(p + "Driver/Tip") - driver.position();
+        for (const char* leg : {"Slots/0-0", "Slots/1-0"}) {
+            dragOnto(p + "Driver", where(p + leg) - tipOffset);
+            EXPECT_FALSE(driver.isActiveSelf()) << leg << ": screwing";
+            h.seconds(1.9f);
+            EXPECT_FALSE(driver.isActiveSelf());
+            h.seconds(0.15f);
+        }
+        EXPECT_FALSE(at(p + "Slots/Screw1").isActiveSelf());
+
+        h.seconds(1.0f);  // the pot pops up
+        dragOnto(p + "Cooker/Pot", where(p + "Cooker/Stove/PotOn"));
+        EXPECT_TRUE(at(p + "Cooker/Stove/PotOn").isActiveSelf());
+        EXPECT_TRUE(test::Near(where("Canvas/Arrow"), where(p + "Cooker/StoveBtn")));
+        test::click(h, at(p + "Cooker/StoveBtn"));
+        EXPECT_TRUE(at(p + "Cooker/Stove/Flame").isActiveSelf());
+        h.seconds(2.0f);
+        test::click(h, at(p + "Cooker/StoveBtn"));
+        EXPECT_TRUE(at(p + "Cooker/Stove/Flame").isActiveSelf()) << "the button is deaf while the stove runs";
+        h.seconds(3.1f);
+        EXPECT_TRUE(test::Near(at(p + "Cooker/Bar").localScale(), glm::vec3(1.0f))) << "the bar is full";
+        test::click(h, at(p + "Cooker/StoveBtn"));
+        EXPECT_FALSE(at(p + "Cooker/Stove/Flame").isActiveSelf());
+        EXPECT_FALSE(at("Canvas/Popups/Popup3").isActiveSelf());
+    }
+
+    test::Harness h;
+};
+
+TEST_F(L1Scene, AFirstRunPlaysGradeZeroThroughAndOpensTheNextGrade) {
+    ASSERT_TRUE(h.engine().loadSceneNow("HomeTitle")) << h.log().back();
+    h.seconds(2.0f);
+    test::click(h, at("Canvas/Grades/Grade0"));
+    ASSERT_EQ(h.engine().activeSceneName(), "L1");
+    EXPECT_EQ(sprite("Canvas/Background"), "L1Background0");
+    EXPECT_EQ(sprite("Canvas/Character"), "Kid0");
+    for (const char* popup : {"Canvas/Popups/Popup0", "Canvas/Popups/Popup1", "Canvas/Popups/Popup2",
+                              "Canvas/Popups/Popup3"})
+        EXPECT_FALSE(at(popup).isActiveSelf()) << popup << ": no pop-up before its tap";
+
+    playThroughTheSteps();
+    EXPECT_TRUE(at("WinParticles").isActiveSelf());
+    EXPECT_TRUE(at("Canvas/NextBtn").isActiveSelf());
+    EXPECT_EQ(h.engine().media().count("LevelFinish", "play"), 1) << "heard through the home's player";
+    EXPECT_EQ(prefs().GetString("levelFin", ""), "1000");
+    EXPECT_EQ(prefs().GetString("level", ""), "1100");
+
+    test::click(h, at("Canvas/NextBtn"));
+    EXPECT_EQ(h.engine().media().count("Special1", "playOnce", "DoorOpen"), 1);
+    h.seconds(0.9f);
+    EXPECT_EQ(h.engine().activeSceneName(), "L1");
+    h.seconds(0.2f);
+    ASSERT_EQ(h.engine().activeSceneName(), "HomeTitle");
+    h.seconds(2.0f);
+    EXPECT_FALSE(at("Canvas/Grades/Grade1/Lock").isActiveSelf());
+    EXPECT_TRUE(at("Canvas/Grades/Grade0/Badge").isActiveSelf());
+    EXPECT_TRUE(at("Canvas/Grades/Grade2/Lock").isActiveSelf());
+}
+
+TEST_F(L1Scene, TheLastGradeMarksItselfFinishedAndUnlocksNothing) {
+    prefs().SetInt("Grade", 3);
+    prefs().SetString("levelFin", "1110");
+    ASSERT_TRUE(h.engine().loadSceneNow("L1")) << h.log().back();
+    EXPECT_EQ(sprite("Canvas/Background"), "L1Background3");
+    EXPECT_EQ(sprite("Canvas/Character"), "Kid3");
+
+    playThroughTheSteps();
+    EXPECT_TRUE(at("Canvas/NextBtn").isActiveSelf());
+    EXPECT_EQ(prefs().GetString("levelFin", ""), "1111");
+    EXPECT_FALSE(prefs().HasKey("level"));
+}
+
+// Whichever scene opens the game, its player is the one that lives on, so L1's must be the grade
+// home's: the same sources and clip lists, with the same assets.
+TEST(L1SceneFile, HoldsTheSamePlayerAsTheGradeHome) {
+    const std::filesystem::path scenes = std::filesystem::path(KITCHEN_SOURCE_DIR) / "scenes";
+    const auto read = [&](const std::filesystem::path& file) {
+        std::ifstream in(scenes / file);
+        return nlohmann::json::parse(in);
+    };
+    const nlohmann::json l1 = read("activities/L1.json"), home = read("menus/HomeTitle.json");
+    const auto player = [](const nlohmann::json& scene) {
+        for (const auto& o : scene.at("objects"))
+            if (o.value("name", "") == "AudioManager") return o;
+        return nlohmann::json();
+    };
+    ASSERT_FALSE(player(l1).is_null());
+    EXPECT_EQ(player(l1), player(home));
+    for (const auto& [clip, value] : home.at("assets").at("audio").items())
+        EXPECT_EQ(l1.at("assets").at("audio").value(clip, nlohmann::json()), value) << clip;
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// The way from the hub to the kitchen cake level, tapped as the player does: the hub's family
+// button and the cooking levels' menu both open the level's first scene.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/game_modules.hpp"
+#include "engine/engine.hpp"
+#include "engine/scene_file.hpp"
+#include "support/harness.hpp"
+#include "support/pointer.hpp"
+
+namespace {
+
+class HubToKitchenCake : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        eng::registerEngineComponents();
+        app::registerGameScripts();
+    }
+    void SetUp() override { eng::useSceneFiles(h.engine(), std::filesystem::path(KITCHEN_SOURCE_DIR) / "scenes"); }
+
+    eng::SceneObject& at(const std::string& path) {
+        eng::SceneObject* o = eng::findByPath(h.engine(), path);
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+
+    test::Harness h;
+};
+
+TEST_F(HubToKitchenCake, TheHubsButtonOpensTheLevel) {
+    ASSERT_TRUE(h.engine().loadSceneNow("Home")) << h.log().back();
+    h.seconds(1.0f);
+    test::click(h, at("Canvas/Families/KitchenCake"));
+    h.seconds(2.0f);
+    EXPECT_EQ(h.engine().activeSceneName(), "level1");
+    EXPECT_NE(eng::findByPath(h.engine(), "level1"), nullptr) << "the level's own object is there";
+}
+
+TEST_F(HubToKitchenCake, TheCookingLevelsMenuOpensTheLevel) {
+    ASSERT_TRUE(h.engine().loadSceneNow("Shop")) << h.log().back();
+    h.seconds(1.0f);
+    test::click(h, at("Canvas/Levels/KitchenCake"));
+    h.seconds(1.0f);
+    EXPECT_EQ(h.engine().activeSceneName(), "level1");
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// The kitchen cake scenes as the game ships them: each file goes through the scene loader and
+// the player's finger works them as on the device.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "core/core.hpp"
+#include "engine/media.hpp"
+#include "engine/prefs.hpp"
+#include "engine/scene_file.hpp"
+#include "engine/tween.hpp"
+#include "engine/ui.hpp"
+#include "levels/kitchen_cake/kitchen_cake.hpp"
+#include "levels/kitchen_cake/level1.hpp"
+#include "levels/kitchen_cake/level1_drag_tool.hpp"
+#include "support/harness.hpp"
+#include "support/near.hpp"
+#include "support/pointer.hpp"
+
+namespace {
+
+using eng::SceneObject;
+
+const char* const kScenes[] = {"level1", "Level2N", "Level3N", "Level4N", "Level5N", "Level6N"};
+
+class KitchenCakeScenes : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        eng::registerEngineComponents();
+        game::registerCoreScripts();
+        game::registerKitchenCakeScripts();
+    }
+
+    void SetUp() override { eng::useSceneFiles(h.engine(), std::filesystem::path(KITCHEN_SOURCE_DIR) / "scenes"); }
+
+    void load(const std::string& scene) {
+        ASSERT_TRUE(h.engine().loadSceneNow(scene)) << h.log().back();
+    }
+
+    // The object at a scene path ("Canvas/arrowNext"), active or not.
+    SceneObject& at(const std::string& path) {
+        const auto slash = path.find('/');
+        SceneObject* o = nullptr;
+        for (auto& candidate : h.engine().objects())
+            if (!candidate->parent() && candidate->name == path.substr(0, slash)) o = candidate.get();
+        if (o && slash != std::string::npos) o = o->findChild(path.substr(slash + 1));
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+
+    int stored(const char* key) { return h.engine().prefs().GetInt(key, -1); }
+
+    test::Harness h;
+};
+
+TEST_F(KitchenCakeScenes, EveryScenePreparesItsScreenWhenItStarts) {
+    for (const char* scene : kScenes) {
+        SCOPED_TRACE(scene);
+        h.engine().setTimeScale(1.3f);
+        load(scene);
+        EXPECT_EQ(h.engine().timeScale(), 1.0f);
+        EXPECT_FALSE(at("Canvas/captureBtn").isActiveSelf());
+        EXPECT_FALSE(at("Canvas/StatusSlider").isActiveSelf());
+        EXPECT_EQ(at("Canvas/StatusSlider").get<eng::Slider>()->value(), 0.0f);
+        EXPECT_EQ(at("Canvas/TotalCoins").get<eng::UiText>()->text, "0");
+        EXPECT_FALSE(at("Canvas/arrowNext").isActiveSelf());
+        EXPECT_FALSE(at("handIndi").isActiveSelf());
+    }
+    h.engine().prefs().SetInt("TotalCoins", 7);
+    load("Level4N");
+    EXPECT_EQ(at("Canvas/TotalCoins").get<eng::UiText>()->text, "7");
+}
+
+TEST_F(KitchenCakeScenes, FirstVisitOfLevel1StoresTheBakedCakeAndGoesToTheCream) {
+    load("level1");
+    h.seconds(0.45f);
+    EXPECT_EQ(stored("cakeBaked"), -1) << "not before half a second";
+    EXPECT_TRUE(at("bowl").isActiveSelf());
+    h.seconds(0.05f);
+    h.frames(1);
+    EXPECT_EQ(stored("cakeBaked"), 6);
+    EXPECT_FALSE(at("bowl").isActiveSelf());
+    h.seconds(2.0f);
+    EXPECT_FALSE(at("Canvas/arrowNext").isActiveSelf()) << "the first visit shows no pop-up";
+
+    // The next visit shows the pop-up that leads to the fridge: the next arrow 0.5 s + 1.1 s
+    // after the start.
+    load("level1");
+    EXPECT_TRUE(at("bowl").isActiveSelf());
+    h.seconds(1.5f);
+    EXPECT_FALSE(at("Canvas/arrowNext").isActiveSelf());
+    EXPECT_GT(at("Canvas/popUp").localScale().x, 0.0f) << "the pop-up grows from 0.6 s";
+    h.seconds(0.1f);
+    h.frames(1);
+    EXPECT_TRUE(at("Canvas/arrowNext").isActiveSelf());
+    EXPECT_TRUE(at("bowl").isActiveSelf());
+    h.seconds(1.0f);
+    EXPECT_TRUE(test::Near(at("Canvas/popUp").localScale(), glm::vec3(1.0f)));
+
+    // The arrow calls its handler and hides itself.
+    test::click(h, at("Canvas/arrowNext"));
+    EXPECT_FALSE(at("Canvas/arrowNext").isActiveSelf());
+}
+
+TEST_F(KitchenCakeScenes, ScenesThatWaitForAControlChangeNothingByThemselves) {
+    h.engine().prefs().SetInt("Level2", 1);
+    for (const char* scene : {"Level2N", "Level3N", "Level4N", "Level5N", "Level6N"}) {
+        SCOPED_TRACE(scene);
+        load(scene);
+        h.seconds(1.0f);
+        EXPECT_EQ(stored("cakeBaked"), -1);
+        EXPECT_TRUE(at("bowl").isActiveSelf());
+        EXPECT_EQ(at("Canvas/popUp").localScale(), glm::vec3(0.0f));
+        EXPECT_FALSE(at("Canvas/arrowNext").isActiveSelf());
+        EXPECT_EQ(h.engine().media().count("completion", "play"), 0);
+    }
+}
+
+TEST_F(KitchenCakeScenes, TheBannerCrossOfLevel5NOpensTheFirstVisitRoad) {
+    load("Level5N");
+    h.seconds(1.0f);
+    test::click(h, at("Canvas/bannerCross"));
+    h.seconds(0.45f);
+    EXPECT_EQ(stored("cakeBaked"), -1);
+    h.seconds(0.1f);
+    EXPECT_EQ(stored("cakeBaked"), 6);
+    EXPECT_FALSE(at("bowl").isActiveSelf());
+
+    // Once the cake is baked the cross leads to the pop-up instead.
+    test::click(h, at("Canvas/bannerCross"));
+    h.seconds(1.7f);
+    EXPECT_TRUE(at("Canvas/arrowNext").isActiveSelf());
+}
+
+TEST_F(KitchenCakeScenes, ThePropShakesFollowsTheFingerAndSlidesHome) {
+    load("Level4N");
+    SceneObject& prop = at("spatula");
+    const glm::vec3 home = prop.position();
+    test::pressOn(h, prop);
+    EXPECT_EQ(h.engine().tweener().count(prop, eng::TweenKind::ShakePosition), 1);
+    EXPECT_EQ(h.engine().media().count("clickSound", "play"), 1);
+    test::hold(h, 30);  // the shake is over
+    const glm::vec3 off = home + glm::vec3(0.0f, 9.0f, 0.0f);
+    test::dragTo(h, off, 6);
+    EXPECT_TRUE(test::Near(prop.position(), off, 1e-3f));
+
+    test::release(h);  // the release frame takes the first step home
+    EXPECT_EQ(h.engine().media().count("clickSound", "play"), 2);
+    h.frames(28);
+    EXPECT_FALSE(test::Near(prop.position(), home));
+    h.frames(1);
+    EXPECT_EQ(prop.position(), home) << "0.3 units a frame: 9 units in 30 frames";
+    EXPECT_FALSE(prop.get<game::level1DragTool>()->isDone);
+}
+
+}  // namespace
