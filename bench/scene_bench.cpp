@@ -4,18 +4,16 @@
 #if defined(KITCHEN_HAVE_core) && defined(KITCHEN_HAVE_frontend)
 #include <filesystem>
 
-#include "core/core.hpp"
+#include "app/game_modules.hpp"
 #include "engine/engine.hpp"
 #include "engine/scene_file.hpp"
-#include "frontend/frontend.hpp"
 
 namespace {
 
 void registerScripts() {
     static const bool registered = [] {
         eng::registerEngineComponents();
-        game::registerCoreScripts();
-        game::registerFrontendScripts();
+        app::registerGameScripts();
         return true;
     }();
     (void)registered;
