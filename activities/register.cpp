@@ -1,6 +1,10 @@
 #include "activities/activities.hpp"
 
 #include "activities/assembly.hpp"
+#include "activities/clean_control.hpp"
+#include "activities/clean_tools.hpp"
+#include "activities/drag_and_drop.hpp"
+#include "activities/drag_limit_control.hpp"
 #include "activities/drag_tools.hpp"
 #include "activities/multi_drag_tools.hpp"
 #include "activities/scene_activity.hpp"
@@ -16,6 +20,10 @@ void registerActivityScripts() {
     registerMultiDragTools();
     registerAssemblyTools();
     registerStations();
+    registerCleanTools();
+    registerCleanControl();
+    registerDragLimitControl();
+    registerDragAndDrop();
 }
 
 }  // namespace game

@@ -226,6 +226,20 @@ bool showPopupInstead(const eng::Ref<eng::SceneObject>& popup) {
     return true;
 }
 
+bool growPasteBlob(const std::vector<eng::Ref<eng::SceneObject>>& blobs, std::size_t i, float seconds) {
+    eng::SceneObject& blob = *ObjArg(eng::at(blobs, i));
+    if (!blob.isActiveSelf()) return false;
+    EM::scaleTo(blob, 1.0f, 1.0f, 1.0f, seconds);
+    return true;
+}
+
+bool walkToNextBlob(eng::SceneObject& walker, const std::vector<eng::Ref<eng::SceneObject>>& blobs, std::size_t i,
+                    float seconds) {
+    if (i + 1 >= blobs.size() || !blobs[i + 1] || !blobs[i + 1]->isActiveSelf()) return false;
+    EM::moveTo(walker, walker, blobs[i + 1], seconds);
+    return true;
+}
+
 void switchAnimator(const eng::Ref<eng::SceneObject>& holder, bool on) {
     if (!holder) return;
     auto* anim = holder->get<eng::AnimatedComponent>();

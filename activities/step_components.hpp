@@ -133,6 +133,13 @@ void playReveal(const eng::Ref<eng::ParticleEmitter>& particles, eng::SceneObjec
 // one, answers false and the step shows its objects itself.
 bool showPopupInstead(const eng::Ref<eng::SceneObject>& popup);
 
+// The shampoo's paste, blob by blob: `growPasteBlob` starts blob i growing to full size
+// over `seconds` (false when the blob is off and is passed over); `walkToNextBlob` sends the
+// walker to blob i + 1 over `seconds` (false when there is none, or it is off).
+bool growPasteBlob(const std::vector<eng::Ref<eng::SceneObject>>& blobs, std::size_t i, float seconds);
+bool walkToNextBlob(eng::SceneObject& walker, const std::vector<eng::Ref<eng::SceneObject>>& blobs, std::size_t i,
+                    float seconds);
+
 // Enables or disables the clip player or animator of `holder` (none set: nothing to do).
 void switchAnimator(const eng::Ref<eng::SceneObject>& holder, bool on);
 

@@ -1,10 +1,11 @@
-// kitchen: runs a scene headless (usage: kitchen --help; docs/app.md).
+// kitchen: runs a scene, headless or in a window (usage: kitchen --help; docs/app.md).
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/frame_loop.hpp"
 #include "app/game_modules.hpp"
 #include "app/input_script.hpp"
 #include "app/options.hpp"
@@ -20,6 +21,7 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitSceneFailed = 1;
 constexpr int kExitBadArguments = 2;
+constexpr int kExitNoWindow = 3;
 constexpr std::size_t kRecordsKept = 256;
 
 int fail(int code, const std::string& reason) {
@@ -82,25 +84,18 @@ int main(int argc, char** argv) {
     if (!engine.loadSceneNow(options.scene))
         return fail(kExitSceneFailed, "scene " + eng::quote(options.scene) + " failed to load (see the errors above)");
 
-    app::InputPlayer input(std::move(events),
-                           [&engine](const std::string& line) { std::cout << stamp(engine) << line << '\n'; });
-    const double seconds = options.seconds.value_or(app::kDefaultSeconds);
-    constexpr double kSlack = 1e-9;
-    long long frames = 0;
-    long long loads = engine.sceneLoadCount();
-    while (!engine.quitRequested()) {
-        if (options.frames ? frames >= *options.frames : engine.realTimePrecise() >= seconds - kSlack) break;
-        input.beforeFrame(engine);
-        engine.frame();
-        ++frames;
-        // A load is carried out at the end of a frame; a reload keeps the name, so count loads.
-        if (engine.sceneLoadCount() != loads) {
-            loads = engine.sceneLoadCount();
-            std::cout << stamp(engine) << "scene: " << eng::quote(engine.activeSceneName()) << " loaded\n";
-        }
+    const auto say = [&engine](const std::string& line) { std::cout << stamp(engine) << line << '\n'; };
+    app::InputPlayer input(std::move(events), say);
+    app::WindowRun windowRun;
+    if (options.drawn()) {
+        windowRun = app::playInWindow(engine, options, input, say);
+        if (!windowRun.opened) return fail(kExitNoWindow, windowRun.problem);
+    } else {
+        windowRun.loop = app::runFrames(engine, options, options.seconds.value_or(app::kDefaultSeconds), input, say);
     }
     std::cout.flush();
-    std::cerr << stamp(engine) << "kitchen: " << (engine.quitRequested() ? "quit requested" : "end of run")
-              << " after " << frames << " frames, in scene " << eng::quote(engine.activeSceneName()) << "\n";
+    std::cerr << stamp(engine) << "kitchen: " << app::endText(windowRun.loop.end) << " after " << windowRun.loop.frames
+              << " frames, in scene " << eng::quote(engine.activeSceneName()) << "\n";
+    if (!windowRun.problem.empty()) return fail(kExitNoWindow, windowRun.problem);
     return kExitOk;
 }

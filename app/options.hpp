@@ -22,6 +22,12 @@ struct Options {
     std::optional<std::filesystem::path> input;
     int fps = kDefaultFps;
     bool help = false;
+    // The window (platform/window.hpp): --window plays in one; a screenshot draws in a hidden one.
+    bool window = false;
+    std::optional<std::filesystem::path> screenshot;
+    std::filesystem::path assetsDir = "assets";
+    // A window is drawn: --window or --screenshot.
+    bool drawn() const { return window || screenshot.has_value(); }
 };
 
 // Reads the arguments (without the program name). Returns the problem in one line, or

@@ -7,24 +7,14 @@
 #include "app/game_modules.hpp"
 #include "engine/engine.hpp"
 #include "engine/scene_file.hpp"
+#include "support/menu_scenes.hpp"
 
 namespace {
 
-void registerScripts() {
-    static const bool registered = [] {
-        eng::registerEngineComponents();
-        app::registerGameScripts();
-        return true;
-    }();
-    (void)registered;
-}
-
 void BM_ShippedSceneFrame(benchmark::State& state, const char* scene) {
-    registerScripts();
     eng::Engine engine;
     engine.setLogSink({});
-    eng::useSceneFiles(engine, std::filesystem::path(KITCHEN_SOURCE_DIR) / "scenes");
-    if (!engine.loadSceneNow(scene)) {
+    if (!test::loadShippedMenuScene(engine, scene)) {
         state.SkipWithError("scene did not load");
         return;
     }
@@ -40,6 +30,15 @@ BENCHMARK_CAPTURE(BM_ShippedSceneFrame, Home, "Home");
 BENCHMARK_CAPTURE(BM_ShippedSceneFrame, Selection, "Selection");
 BENCHMARK_CAPTURE(BM_ShippedSceneFrame, girlSelection, "girlSelection");
 BENCHMARK_CAPTURE(BM_ShippedSceneFrame, Shop, "Shop");
+
+void registerScripts() {
+    static const bool registered = [] {
+        eng::registerEngineComponents();
+        app::registerGameScripts();
+        return true;
+    }();
+    (void)registered;
+}
 
 // The load of the largest shipped scene file: read, parse, check, unload the old scene, build.
 void BM_LargestSceneFileLoad(benchmark::State& state) {

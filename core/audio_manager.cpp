@@ -47,10 +47,15 @@ void AudioManager::describe(eng::Describe<AudioManager>& d) {
 }
 
 // The first player lives for the whole game; the copy a later scene brings removes itself
-// before it does anything, so the switches and the current track carry over.
+// before it does anything, so the switches and the current track carry over. The copies are
+// counted before anything is marked: only the survivor is kept across loads, so a copy that
+// goes never takes the objects around it along.
 void AudioManager::OnCreated() {
+    if (eng::countWithTag("Audio") >= 2) {
+        eng::destroy(object());
+        return;
+    }
     eng::keepAcrossLoads(object());
-    if (eng::countWithTag("Audio") >= 2) eng::destroy(object());
 }
 
 // The switches are never stored: every launch starts with music and sound on.

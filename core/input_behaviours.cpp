@@ -55,10 +55,15 @@ eng::TimedRoutine OnOff::HandWait() {
 
 // ---- FlowerParticle -------------------------------------------------------------------------
 
+// Counted before anything is marked, as the audio player does: only the set that stays is kept
+// across loads.
 void FlowerParticle::OnCreated() {
     for (const auto& p : FlowerP) p->object().setActive(false);
+    if (eng::countWithTag("Respawn") >= 2) {
+        eng::destroy(object());
+        return;
+    }
     eng::keepAcrossLoads(object());
-    if (eng::countWithTag("Respawn") >= 2) eng::destroy(object());
 }
 
 void FlowerParticle::PlayFlowerParticle() {

@@ -43,6 +43,7 @@ void forSubtree(SceneObject& o, F&& f) {
 
 Engine::Engine(EngineConfig config) : frameDelta_(config.frameDelta), rng_(config.seed) {
     current_ = this;
+    takeFrameDelta();
     if (config.prefsPath.empty())
         prefs_ = std::make_unique<PrefsStore>();
     else
@@ -112,11 +113,28 @@ void Engine::runSeconds(float seconds) {
 
 void Engine::advanceClocks() {
     ++frameCount_;
-    unscaledDelta_ = frameDelta_;
-    delta_ = static_cast<double>(frameDelta_) * timeScale_;
+    takeFrameDelta();
     time_ += delta_;
     realTime_ += unscaledDelta_;
     fixedAccumulator_ += delta_;
+}
+
+void Engine::takeFrameDelta() {
+    unscaledDelta_ = frameDelta_;
+    delta_ = static_cast<double>(frameDelta_) * timeScale_;
+}
+
+// Before the first frame the frame time is the one that frame will have, so hooks of the first
+// scene read the same value as those of a scene loaded later; afterwards a change takes effect
+// with the next frame.
+void Engine::setFrameDelta(float seconds) {
+    frameDelta_ = seconds;
+    if (frameCount_ == 0) takeFrameDelta();
+}
+
+void Engine::setTimeScale(float scale) {
+    timeScale_ = scale < 0.0f ? 0.0f : scale;
+    if (frameCount_ == 0) takeFrameDelta();
 }
 
 void Engine::runPendingStarts() {
@@ -267,11 +285,24 @@ bool Engine::loadSceneNow(const std::string& name) {
 }
 
 void Engine::unloadScene() {
-    std::vector<SceneObject*> roots;
-    for (auto& o : objects_)
-        if (!o->parent_ && !o->persistent_ && !o->removed_) roots.push_back(o.get());
-    for (SceneObject* r : roots) markDestroying(*r);
-    for (SceneObject* r : roots) destroyNow(*r);
+    // An object that a hook of the unload creates at the root belongs to the old scene too: the
+    // unload goes on until no object of it is left, within a bound against hooks that never stop.
+    constexpr int kMaxUnloadRounds = 16;
+    for (int round = 0;; ++round) {
+        std::vector<SceneObject*> roots;
+        for (auto& o : objects_)
+            if (!o->parent_ && !o->persistent_ && !o->removed_) roots.push_back(o.get());
+        if (roots.empty()) break;
+        if (round == kMaxUnloadRounds) {
+            log("Scene \"" + activeScene_ + "\" unload: its hooks keep creating objects; " +
+                std::to_string(roots.size()) + " are carried into the next scene");
+            break;
+        }
+        for (SceneObject* r : roots) markDestroying(*r);
+        // A hook may have put a later root under an earlier one, which took it along.
+        for (SceneObject* r : roots)
+            if (!r->removed_) destroyNow(*r);
+    }
     scheduler_->forgetDestroying();
     freeRemoved();
     compactComponents();
@@ -282,7 +313,10 @@ void Engine::unloadScene() {
 SceneObject& Engine::createObject(const std::string& name, SceneObject* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, name));
     SceneObject& o = *objects_.back();
-    if (parent) o.setParent(parent, false);
+    if (parent) {
+        o.parent_ = parent;
+        parent->children_.push_back(&o);
+    }
     wakeWhenPlaced(o);
     return o;
 }
@@ -404,7 +438,10 @@ void Engine::freeRemoved() {
 }
 
 void Engine::runDestroyHooks(SceneObject& o) {
+    o.destroying_ = true;
+    // Index loop: a hook may add components; they are condemned with the rest.
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        o.components_[i]->destroying_ = true;
         Component* c = o.components_[i].get();
         if (c->live_) {
             c->live_ = false;
@@ -415,20 +452,34 @@ void Engine::runDestroyHooks(SceneObject& o) {
             guard(c, "OnDestroyed", [c] { c->OnDestroyed(); });
         }
     }
-    for (std::size_t i = 0; i < o.children().size(); ++i) runDestroyHooks(*o.children()[i]);
 }
 
-void Engine::destroyNow(SceneObject& o) {
-    runDestroyHooks(o);
-    o.leaveParentLater();
-    forSubtree(o, [this](SceneObject& x) {
-        x.removed_ = true;
+void Engine::destroyNow(SceneObject& root) {
+    // The pass works on a list of the condemned, not on the tree as the hooks change it: every
+    // object of the tree at the start goes, also one that a hook moves out, and so does one that
+    // a hook places under a condemned object (after its own hooks). Hooks run parents first,
+    // children in sibling order.
+    std::vector<SceneObject*>& gone = walk_;
+    const std::size_t from = gone.size();
+    forSubtree(root, [&gone](SceneObject& x) { gone.push_back(&x); });
+    for (std::size_t hooked = from; hooked < gone.size();) {
+        for (; hooked < gone.size(); ++hooked) runDestroyHooks(*gone[hooked]);
+        for (std::size_t i = from; i < hooked; ++i) gone[i]->removed_ = true;
+        for (std::size_t i = from; i < hooked; ++i)
+            for (SceneObject* ch : gone[i]->children_)
+                if (!ch->removed_) gone.push_back(ch);
+    }
+    for (std::size_t i = from; i < gone.size(); ++i) {
+        SceneObject& x = *gone[i];
+        // Only a survivor's list is cleaned: a removed parent goes in the same pass.
+        if (x.parent_ && !x.parent_->removed_) x.leaveParentLater();
         x.activeInTree_ = false;
         for (auto& c : x.components_) {
-            c->destroying_ = true;  // also those added by the hooks above
+            c->destroying_ = true;  // also one that a hook added after this object's hooks ran
             forgetComponent(*c);
         }
-    });
+    }
+    gone.resize(from);
 }
 
 void Engine::destroyComponentNow(Component& c) {
@@ -460,7 +511,12 @@ void Engine::compactComponents() {
     componentsDirty_ = false;
 }
 
-void Engine::keepAcrossLoads(SceneObject& object) { object.root().persistent_ = true; }
+// Only roots survive a load: an object with a parent leaves it first, keeping its place in the
+// world, so marking a part of a tree never keeps the rest of the tree.
+void Engine::keepAcrossLoads(SceneObject& object) {
+    if (object.parent_) object.setParent(nullptr);
+    object.persistent_ = true;
+}
 
 SceneObject* Engine::find(const std::string& name) const {
     for (auto& o : objects_)

@@ -58,7 +58,7 @@ public:
     void runSeconds(float seconds);
     long long frameCount() const { return frameCount_; }
     float frameDelta() const { return frameDelta_; }
-    void setFrameDelta(float seconds) { frameDelta_ = seconds; }
+    void setFrameDelta(float seconds);
 
     // ---- Clocks -------------------------------------------------------------
     float delta() const { return inPhysicsStep_ ? kFixedStep : static_cast<float>(delta_); }
@@ -71,7 +71,7 @@ public:
     const double* realClock() const { return &realTime_; }
     const long long* frameClock() const { return &frameCount_; }
     float timeScale() const { return timeScale_; }
-    void setTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+    void setTimeScale(float scale);
     static constexpr float kFixedStep = 0.02f;
 
     // ---- Random -------------------------------------------------------------
@@ -111,6 +111,8 @@ public:
     SceneObject& instantiate(SceneObject& original, SceneObject* parent = nullptr);
     void destroy(SceneObject& object, float delay = 0.0f);
     void destroy(Component& component);
+    // The object survives every later scene load. Only roots survive: an object with a parent
+    // leaves it first (keeping its world position), so the rest of its tree is not kept.
     void keepAcrossLoads(SceneObject& object);
     SceneObject* find(const std::string& name) const;
     SceneObject* findWithTag(const std::string& tag) const;
@@ -153,6 +155,12 @@ public:
     void onAttached(Component& c);
     void refreshLive(Component& c);
     void onDeactivated(SceneObject& o);
+    // An object placed where it can wake: under a parent not yet in play it waits for that
+    // parent; during a build it wakes with the scene; otherwise at once.
+    void wakeWhenPlaced(SceneObject& o);
+    // Scratch list for walks over objects whose hooks may change the hierarchy: each walk
+    // appends its own range and drops it again, so nested walks share it.
+    std::vector<SceneObject*>& walkScratch() { return walk_; }
 
 private:
     void advanceClocks();
@@ -167,7 +175,7 @@ private:
     void runDestroyHooks(SceneObject& o);
     void unloadScene();
     void wake(SceneObject& root);
-    void wakeWhenPlaced(SceneObject& o);
+    void takeFrameDelta();
     void forgetComponent(Component& c);
     void compactComponents();
     void markDestroying(SceneObject& o);
@@ -208,6 +216,7 @@ private:
     };
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<SceneObject*> pendingWake_;
+    std::vector<SceneObject*> walk_;
 
     AssetLibrary assets_;
     std::unique_ptr<PrefsStore> prefs_;

@@ -328,7 +328,7 @@ bool SoundSource::sounding(const Voice& v, double at) const {
 
 void SoundSource::startMain() {
     mainOn_ = clip != nullptr;
-    main_ = Voice{clip, engine().realTimePrecise(), loop || (clip && clip->loop)};
+    main_ = Voice{clip, engine().realTimePrecise(), loop || (clip && clip->loop), 1.0f};
 }
 
 void SoundSource::silence() {
@@ -353,12 +353,11 @@ void SoundSource::play() {
 }
 
 void SoundSource::playOnce(const SoundClip* shot, float volumeScale) {
-    (void)volumeScale;  // nothing is mixed headless; the source's volume and mute still apply
     engine().media().record(*this, "playOnce", nameOf(shot));
     if (!isLive() || !shot) return;
     const double t = now();
     std::erase_if(shots_, [&](const Voice& v) { return !sounding(v, t); });
-    shots_.push_back(Voice{shot, t, false});
+    shots_.push_back(Voice{shot, t, false, volumeScale});
 }
 
 void SoundSource::stop() {
@@ -387,6 +386,15 @@ const SoundClip* SoundSource::playingClip() const {
 int SoundSource::oneShotCount() const {
     const double t = now();
     return static_cast<int>(std::count_if(shots_.begin(), shots_.end(), [&](const Voice& v) { return sounding(v, t); }));
+}
+
+std::vector<SoundSource::SoundingVoice> SoundSource::soundingVoices() const {
+    std::vector<SoundingVoice> out;
+    const double t = now();
+    if (mainOn_ && sounding(main_, t)) out.push_back({main_.clip, main_.start, main_.loops, false, 1.0f});
+    for (const Voice& v : shots_)
+        if (sounding(v, t)) out.push_back({v.clip, v.start, false, true, v.volumeScale});
+    return out;
 }
 
 void SoundSource::OnEnabled() {

@@ -80,6 +80,8 @@ public:
     void emit(int count);
     bool isPlaying() const;
     int emittedCount() const { return emitted_; }
+    // Scaled time of the last start (for whoever draws the system).
+    double startTime() const { return startTime_; }
 
     static void describe(Describe<ParticleEmitter>& d);
     void OnEnabled() override;
@@ -224,6 +226,17 @@ public:
     const SoundClip* playingClip() const;
     int oneShotCount() const;
 
+    // What sounds now, for whoever makes it heard: the play sound first, then the one-shots.
+    // A voice keeps its start time for as long as it sounds, so it names one playing.
+    struct SoundingVoice {
+        const SoundClip* clip = nullptr;
+        double start = 0.0;        // on the real clock, shifted by the time spent paused
+        bool loops = false;
+        bool oneShot = false;
+        float volumeScale = 1.0f;  // of a one-shot; the source's volume and mute come on top
+    };
+    std::vector<SoundingVoice> soundingVoices() const;
+
     static void describe(Describe<SoundSource>& d);
     void OnEnabled() override;
     void OnDisabled() override;
@@ -233,6 +246,7 @@ private:
         const SoundClip* clip = nullptr;
         double start = 0.0;  // on the real clock; shifted by the time spent paused
         bool loops = false;
+        float volumeScale = 1.0f;
     };
     double now() const;
     bool sounding(const Voice& v, double at) const;

@@ -45,8 +45,17 @@ void SceneObject::refreshActive(bool parentActive) {
         // Index loop: a hook may add components.
         for (std::size_t i = 0; i < components_.size(); ++i) engine_->refreshLive(*components_[i]);
     }
-    // A hook above may have changed the state again; children follow what stands now.
-    for (std::size_t i = 0; i < children().size(); ++i) children_[i]->refreshActive(activeInTree_);
+    // A hook above may have changed the state again; children follow what stands now. The
+    // walk goes over a copy of the list, since a child's hooks may move it or a sibling out
+    // (it then follows its new parent), add children (placed with their own state) or reorder
+    // them: every child that is still ours is visited once, none is skipped.
+    std::vector<SceneObject*>& walk = engine_->walkScratch();
+    const std::size_t from = walk.size();
+    walk.insert(walk.end(), children_.begin(), children_.end());
+    const std::size_t to = walk.size();
+    for (std::size_t i = from; i < to; ++i)
+        if (SceneObject* ch = walk[i]; ch->parent_ == this) ch->refreshActive(activeInTree_);
+    walk.resize(from);
 }
 
 // ---- Transform ----------------------------------------------------------------------
@@ -177,7 +186,9 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPosition) {
         localScale_ = safeDivide(worldScl, ps);
     }
     moved();
-    refreshActive(parent_ ? parent_->activeInTree_ : true);
+    // One that left a tree not yet in play would never wake with it: it wakes where it now is.
+    if (!inScene_) engine_->wakeWhenPlaced(*this);
+    else refreshActive(parent_ ? parent_->activeInTree_ : true);
 }
 
 SceneObject& SceneObject::child(int index) const {

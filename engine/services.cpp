@@ -228,7 +228,10 @@ bool Services::loadConfig(const std::filesystem::path& path) {
     return false;
 }
 
-void Services::vibrate() { recorder_.record("Vibrator", "Handheld", "vibrate"); }
+void Services::vibrate() {
+    recorder_.record("Vibrator", "Handheld", "vibrate");
+    lastVibrate_ = engine_.realTimePrecise();
+}
 
 void Services::openURL(const std::string& url) {
     recorder_.record("Browser", "Application", "openURL", url);

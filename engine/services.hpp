@@ -143,6 +143,8 @@ public:
     NativeBridge& nativeBridge() { return bridge_; }
     // The engine's plain short vibration.
     void vibrate();
+    // Real time of the last plain vibration; negative when there was none.
+    double lastVibrateTime() const { return lastVibrate_; }
 
     // ---- Browser and store app
     void openURL(const std::string& url);
@@ -187,6 +189,7 @@ private:
     Config config_;
     NativeBridge bridge_;
     std::vector<std::string> urls_;
+    double lastVibrate_ = -1.0;
     int screenWidth_ = 1080;
     int screenHeight_ = 1920;
     struct FakeClock {

@@ -109,6 +109,8 @@ eng::TimedRoutine level1::fridgeAqking() {
     hideHint(*this);
     isfridgeWorking = true;
     co_await eng::Wait(0.1f);
+    // A tap shorter than the wait has already let go: the fridge does not start then.
+    if (!isfridgeWorking) co_return;
     fridgeSound->play();
     fridgeParticle->play();
     engine().tweener().shakePosition(*fridge2, {{"y", 0.02f}, {"time", 0.3f}, {"loopType", eng::LoopType::loop}});
@@ -167,35 +169,7 @@ eng::TimedRoutine level1::fridgeDone() {
 // They exist so that the relay, the drag tool and the scenes can reach them; until their
 // phase is built they do nothing.
 
-void level1::powderPourFun() {}
-void level1::powderPourFun22() {}
-void level1::waterPourFun() {}
-void level1::waterPourFun2() {}
-void level1::powderPourFun2() {}
-void level1::milkPourFun() {}
-void level1::sugarPourFun() {}
-void level1::eggCrackFun() {}
-void level1::spoonRub() {}
-void level1::granderRub() {}
-void level1::granderRub2() {}
-void level1::doughRub() {}
-void level1::BrushRRub() {}
-void level1::BrushRRub2() {}
-void level1::putDoughInBowl2Fun() {}
-void level1::glitterApply4() {}
-void level1::glitterApply5() {}
-void level1::glitterApply6() {}
-void level1::itemPlaceFun1() {}
-void level1::itemPlaceFun() {}
-void level1::itemPlaceFun2() {}
-void level1::knifeMoveFun() {}
-void level1::DoughMoveFun() {}
-void level1::putTrayInFridgeFun() {}
 void level1::EatFun() {}
-void level1::ArrowNextClick() {}
-void level1::ArrowBackClick() {}
-void level1::tickBtn2Press() {}
-void level1::BlenderComplete() {}
 void level1::bombBlastFun() {}
 void level1::retry() {}
 void level1::decgridIn1() {}
@@ -209,30 +183,11 @@ void level1::changeDec7() {}
 void level1::changeDec8() {}
 void level1::changeDec9() {}
 void level1::tickPress1() {}
-void level1::GoTolevel2() {}
-void level1::GoTolevel1() {}
-void level1::Replayyyy() {}
-void level1::GoToSelection() {}
-void level1::SoundSwitch() {}
-void level1::MoreGame() {}
-void level1::CaptureScreenShot() {}
-void level1::levelUpCall() {}
-void level1::colorApply1(eng::SceneObject&) {}
-void level1::colorApply2(eng::SceneObject&) {}
-void level1::colorApply3(eng::SceneObject&) {}
-void level1::colorApply4(eng::SceneObject&) {}
-void level1::creamApply1(eng::SceneObject&) {}
-void level1::creamApply2(eng::SceneObject&) {}
-void level1::cutterRub(eng::SceneObject&) {}
-void level1::glitterApply1(eng::SceneObject&) {}
-void level1::glitterApply2(eng::SceneObject&) {}
-void level1::glitterApply3(eng::SceneObject&) {}
 void level1::coneDecApply1(eng::SceneObject&) {}
 void level1::coneDecApply2(eng::SceneObject&) {}
 void level1::coneDecApply3(eng::SceneObject&) {}
 void level1::shapeCPlaceFun(eng::SceneObject&) {}
-eng::TimedRoutine level1::bowlCome() { co_return; }
-eng::TimedRoutine level1::bowlcreamcome() { co_return; }
+eng::TimedRoutine level1::tray2Come2() { co_return; }
 
 // ---- Registration ---------------------------------------------------------------------------
 
@@ -481,8 +436,66 @@ void level1::describe(eng::Describe<level1>& d) {
         .routine("fridgeWorkingStop", &level1::fridgeWorkingStop)
         .routine("fridge2Done", &level1::fridge2Done)
         .routine("fridgeDone", &level1::fridgeDone)
+        .routine("bgMoveToFridge", &level1::bgMoveToFridge)
+        .routine("bgMoveToFridge2", &level1::bgMoveToFridge2)
+        .routine("itemsPlaceBlinkCome1", &level1::itemsPlaceBlinkCome1)
+        .routine("itemPlace1", &level1::itemPlace1)
+        .routine("basketDone", &level1::basketDone)
+        .routine("bgMoveToKitchen", &level1::bgMoveToKitchen)
+        .routine("bgMoveToKitchen2", &level1::bgMoveToKitchen2)
         .routine("bowlCome", &level1::bowlCome)
-        .routine("bowlcreamcome", &level1::bowlcreamcome);
+        .routine("jugCome", &level1::jugCome)
+        .routine("powderCome2", &level1::powderCome2)
+        .routine("milkCome", &level1::milkCome)
+        .routine("eggCome", &level1::eggCome)
+        .routine("sugarCome", &level1::sugarCome)
+        .routine("eggCrack", &level1::eggCrack)
+        .routine("spoonCome", &level1::spoonCome)
+        .routine("granderCome", &level1::granderCome)
+        .routine("ovenSceneCome", &level1::ovenSceneCome)
+        .routine("levelUpCal", &level1::levelUpCal)
+        .routine("TakeScreenshotAndSave", &level1::TakeScreenshotAndSave)
+        .routine("Reactive", &level1::Reactive)
+        .routine("bowlcreamcome", &level1::bowlcreamcome)
+        .routine("itemsPlaceBlinkCome", &level1::itemsPlaceBlinkCome)
+        .routine("itemPlace", &level1::itemPlace)
+        .routine("cutShape", &level1::cutShape)
+        .routine("brushBlink1", &level1::brushBlink1)
+        .routine("brushBlink2", &level1::brushBlink2)
+        .routine("brushBlink3", &level1::brushBlink3)
+        .routine("brushBlink4", &level1::brushBlink4)
+        .routine("colorDone", &level1::colorDone)
+        .routine("knifeCome", &level1::knifeCome)
+        .routine("knifeMove", &level1::knifeMove)
+        .routine("creamDone", &level1::creamDone)
+        .routine("itemsPlaceBlinkCome2", &level1::itemsPlaceBlinkCome2)
+        .routine("itemPlace2", &level1::itemPlace2)
+        .routine("pipesDone", &level1::pipesDone)
+        .routine("bowlcreamcome2", &level1::bowlcreamcome2)
+        .routine("creamDone2", &level1::creamDone2)
+        .routine("doughCome", &level1::doughCome)
+        .routine("jugCome2", &level1::jugCome2)
+        .routine("glitterBlink5", &level1::glitterBlink5)
+        .routine("glitterBlink6", &level1::glitterBlink6)
+        .routine("glittersDone", &level1::glittersDone)
+        .routine("granderCome2", &level1::granderCome2)
+        .routine("tray2Come", &level1::tray2Come)
+        .routine("brushRBlink2", &level1::brushRBlink2)
+        .routine("bowl2Done", &level1::bowl2Done)
+        .routine("putTrayInFridge", &level1::putTrayInFridge)
+        .routine("fridgeBtnCome", &level1::fridgeBtnCome)
+        .routine("fridgeBtnIndi", &level1::fridgeBtnIndi)
+        .routine("rollerCome", &level1::rollerCome)
+        .routine("rollerDone", &level1::rollerDone)
+        .routine("doughBlink", &level1::doughBlink)
+        .routine("DoughMove", &level1::DoughMove)
+        .routine("brushRBlink", &level1::brushRBlink)
+        .routine("cutterBlink", &level1::cutterBlink)
+        .routine("cutterDone", &level1::cutterDone)
+        .routine("bowlCome22", &level1::bowlCome22)
+        .routine("tray2Blink", &level1::tray2Blink)
+        .routine("tray2Come2", &level1::tray2Come2)
+        .routine("gridColor2Come", &level1::gridColor2Come);
 }
 
 }  // namespace game

@@ -246,13 +246,104 @@ public:
     eng::TimedRoutine fridge2Done();
     eng::TimedRoutine fridgeDone();
 
-    // ---- Phase entrances that other steps start by name
+    // ---- Fridge shopping trip (both trips' pans, the basket of the first)
+    eng::TimedRoutine bgMoveToFridge();
+    eng::TimedRoutine bgMoveToFridge2();
+    eng::TimedRoutine itemsPlaceBlinkCome1();
+    eng::TimedRoutine itemPlace1();
+    eng::TimedRoutine basketDone();
+    eng::TimedRoutine bgMoveToKitchen();
+    eng::TimedRoutine bgMoveToKitchen2();
+
+    // ---- Batter, mixing and the oven
     eng::TimedRoutine bowlCome();
+    eng::TimedRoutine jugCome();
+    eng::TimedRoutine powderCome2();
+    eng::TimedRoutine milkCome();
+    eng::TimedRoutine eggCome();
+    eng::TimedRoutine sugarCome();
+    eng::TimedRoutine eggCrack();
+    eng::TimedRoutine spoonCome();
+    eng::TimedRoutine granderCome();
+    eng::TimedRoutine ovenSceneCome();
+
+    // ---- Pot pieces, colouring, knife, cream and pipes
+    eng::TimedRoutine itemsPlaceBlinkCome();
+    eng::TimedRoutine itemPlace();
+    eng::TimedRoutine cutShape();
+    eng::TimedRoutine brushBlink1();
+    eng::TimedRoutine brushBlink2();
+    eng::TimedRoutine brushBlink3();
+    eng::TimedRoutine brushBlink4();
+    eng::TimedRoutine colorDone();
+    eng::TimedRoutine knifeCome();
+    eng::TimedRoutine knifeMove();
     eng::TimedRoutine bowlcreamcome();
+    eng::TimedRoutine creamDone();
+    eng::TimedRoutine itemsPlaceBlinkCome2();
+    eng::TimedRoutine itemPlace2();
+    eng::TimedRoutine pipesDone();
+    eng::TimedRoutine bowlcreamcome2();
+    eng::TimedRoutine creamDone2();
+
+    // ---- Dough, glitter, rolling, cream brush and cutter
+    eng::TimedRoutine doughCome();
+    eng::TimedRoutine rollerCome();
+    eng::TimedRoutine rollerDone();
+    eng::TimedRoutine doughBlink();
+    eng::TimedRoutine DoughMove();
+    eng::TimedRoutine brushRBlink();
+    eng::TimedRoutine cutterBlink();
+    eng::TimedRoutine cutterDone();
+
+    // ---- Second bowl, tray and fridge
+    eng::TimedRoutine bowlCome22();
+    eng::TimedRoutine jugCome2();
+    eng::TimedRoutine gridColor2Come();
+    eng::TimedRoutine glitterBlink5();
+    eng::TimedRoutine glitterBlink6();
+    eng::TimedRoutine glittersDone();
+    eng::TimedRoutine granderCome2();
+    eng::TimedRoutine tray2Come();
+    eng::TimedRoutine brushRBlink2();
+    eng::TimedRoutine bowl2Done();
+    eng::TimedRoutine tray2Blink();
+    eng::TimedRoutine putTrayInFridge();
+    eng::TimedRoutine fridgeBtnCome();
+    eng::TimedRoutine fridgeBtnIndi();
+
+    // ---- Level-up and the capture
+    eng::TimedRoutine levelUpCal();
+    eng::TimedRoutine TakeScreenshotAndSave();
+    eng::TimedRoutine Reactive();
+
+    // ---- Entrances of the phases still to come, started by name
+    eng::TimedRoutine tray2Come2();
 
     static void describe(eng::Describe<level1>& d);
 
+    // The configuration key of the maker's store page of other apps.
+    static constexpr const char* kMoreGamesUrlKey = "moreGamesUrl";
+
 private:
+    // The colouring's dip of the paint bowl and its spots, shared by the four shapes.
+    eng::TimedRoutine paintBowlIn(bool dip, const Objs* spots);
+    void colourStep(eng::SceneObject& spot, const Objs& spots, const char* next);
+    void creamStep(eng::SceneObject& spot, const Objs& spots, eng::SceneObject& layer, const char* next);
+    void offerCream(eng::SceneObject& layer, const Objs& spots, bool firstLayer);
+
+    void pourSpray(eng::SceneObject& spray, int layer, const char* next);
+    void secondMix(bool finishNow);
+    // The second mix ends once (by the grander or by BlenderComplete).
+    bool bowl2Mixed = false;
+    void sprayStep(eng::SceneObject& spot, eng::SceneObject& spray, bool& working, int k, bool tickAtOnce);
+    // The glitter choice is confirmed once.
+    bool glitterConfirmed = false;
+
+    // Each pan runs once per visit of the scene: a second tap on an arrow whose trip has
+    // begun is ignored, so the shopping counters never reset halfway and the batter never
+    // starts twice. Index: 0 to the fridge, 1 back; per trip.
+    bool panStarted[2][2] = {};
     int tempCoins = 0;  // the new total while it is stored
     bool issecond = false;
     bool isSound = false;

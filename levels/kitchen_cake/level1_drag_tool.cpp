@@ -58,10 +58,15 @@ void toBack(eng::SceneObject& spray) {
 void resetDough(level1& lvl, int n, const level1::Sprites& choice) {
     lvl.isGliiterWorking1 = lvl.isGliiterWorking2 = lvl.isGliiterWorking3 = false;
     for (int i = 0; i <= 3; ++i) {
-        sprite(lvl.doughcake->child(i)).sprite = eng::at(choice, i);
+        // A choice with fewer than four sprites, or a dough with fewer layers, keeps the rest.
+        eng::SceneObject* layer = childOrSkip(*lvl.doughcake, i);
+        if (layer && i < static_cast<int>(choice.size()))
+            sprite(*layer).sprite = choice[static_cast<std::size_t>(i)];
+        else if (layer)
+            eng::log("level1DragTool: the dough choice has no sprite " + std::to_string(i) + "; skipped");
         if (n != 1) eng::log("i= " + std::to_string(i));
     }
-    lvl.doughcake->child(3).setActive(true);
+    if (eng::SceneObject* glitter = childOrSkip(*lvl.doughcake, 3)) glitter->setActive(true);
     armSpots(lvl, lvl.maskColor);
 }
 
@@ -217,8 +222,8 @@ void level1DragTool::pressRows(level1& lvl) {
         pulseOff();
     }
     if (name == "knife") {
-        setBox(lvl.dollCake->child(lvl.knifeCount), true);
-        lvl.dollCake->child(lvl.knifeCount + 2).setActive(true);
+        if (eng::SceneObject* target = childOrSkip(*lvl.dollCake, lvl.knifeCount)) setBox(*target, true);
+        if (eng::SceneObject* line = childOrSkip(*lvl.dollCake, lvl.knifeCount + 2)) line->setActive(true);
         pulseOff();
     }
     if (name == "knife2") {
@@ -393,8 +398,8 @@ void level1DragTool::releaseRows(level1& lvl) {
         pulseOn();
     }
     if (name == "knife") {
-        setBox(lvl.dollCake->child(lvl.knifeCount), false);
-        lvl.dollCake->child(lvl.knifeCount + 2).setActive(false);
+        if (eng::SceneObject* target = childOrSkip(*lvl.dollCake, lvl.knifeCount)) setBox(*target, false);
+        if (eng::SceneObject* line = childOrSkip(*lvl.dollCake, lvl.knifeCount + 2)) line->setActive(false);
         pulseOn();
     }
     if (name == "knife2") {

@@ -50,13 +50,13 @@ void setLayerAlpha(level1& lvl, eng::SceneObject& layer, float alpha) {
     s.color = lvl.cl;
 }
 
-void homeTween(eng::SceneObject& tool, glm::vec2 home) {
+void moveLocal(eng::SceneObject& o, glm::vec2 to, float time) {
     eng::TweenSpec s;
-    s.position = glm::vec3(home, 0.0f);
-    s.time = 0.5f;
+    s.position = glm::vec3(to, 0.0f);
+    s.time = time;
     s.easeType = eng::Ease::linear;
     s.isLocal = true;
-    tool.engine().tweener().moveTo(tool, s);
+    o.engine().tweener().moveTo(o, s);
 }
 
 void mixShake(eng::SceneObject& layer) {
@@ -124,11 +124,45 @@ void armSpots(level1& lvl, const std::vector<eng::Ref<eng::SceneObject>>& spots)
     lvl.MaskCounter = 0;
 }
 
+void hideSpots(const std::vector<eng::Ref<eng::SceneObject>>& spots) {
+    for (const auto& s : spots) {
+        s->setActive(false);
+        need<eng::MaskView>(*s).setEnabled(false);
+        need<eng::ColliderCircle>(*s).setEnabled(false);
+    }
+}
+
 void startNext(level1& lvl, const std::string& routine) {
     if (!routine.empty()) lvl.StartRoutine(routine);
 }
 
+eng::SceneObject* childOrSkip(eng::SceneObject& o, int index) {
+    if (index >= 0 && index < o.childCount()) return &o.child(index);
+    eng::log("level1: \"" + o.name + "\" has no child " + std::to_string(index) + "; skipped");
+    return nullptr;
+}
+
+eng::SceneObject* entryOrSkip(const std::vector<eng::Ref<eng::SceneObject>>& a, int index, const char* array) {
+    if (index >= 0 && index < static_cast<int>(a.size()) && a[static_cast<std::size_t>(index)])
+        return a[static_cast<std::size_t>(index)].get();
+    eng::log(std::string("level1: ") + array + " has no entry " + std::to_string(index) + "; skipped");
+    return nullptr;
+}
+
 // ---- Pour step --------------------------------------------------------------------------
+
+PourStep pourInto(eng::SceneObject& tool, eng::SoundSource& loop, float tilt, eng::SceneObject& target,
+                  eng::SceneObject& layer, glm::vec2 home, const char* next) {
+    PourStep p;
+    p.tool = &tool;
+    p.loopSound = &loop;
+    p.tilt = tilt;
+    p.target = &target;
+    p.layer = &layer;
+    p.home = home;
+    p.next = next;
+    return p;
+}
 
 bool pourRun(level1& lvl, const PourStep& step) {
     eng::SceneObject& tool = must(step.tool);
@@ -148,7 +182,7 @@ bool pourRun(level1& lvl, const PourStep& step) {
     setPulse(tool, false);
     dragTool(tool).isStop = true;
     tool.setEulerAngles(glm::vec3(0.0f));
-    homeTween(tool, step.home);
+    moveLocal(tool, step.home);
     resetFill(lvl);
     setLayerAlpha(lvl, layer, kOpaque);
     lvl.explosion->play();
@@ -163,7 +197,6 @@ bool pourRun(level1& lvl, const PourStep& step) {
 // ---- Rub step ---------------------------------------------------------------------------
 
 bool rubRun(level1& lvl, const RubStep& step) {
-    eng::SceneObject& tool = must(step.tool);
     if (step.loopSound && !step.loopSound->isPlaying()) {
         step.loopSound->play();
         if (step.startAction) step.startAction();
@@ -182,15 +215,21 @@ bool rubRun(level1& lvl, const RubStep& step) {
     if (step.fadeIn) setLayerAlpha(lvl, *step.fadeIn, lvl.fillValue);
     if (step.fadeOut) setLayerAlpha(lvl, *step.fadeOut, 1.0f - lvl.fillValue);
     if (lvl.fillValue < kFillDone) return false;
+    rubFinish(lvl, step);
+    return true;
+}
 
+void rubFinish(level1& lvl, const RubStep& step) {
+    eng::SceneObject& tool = must(step.tool);
     lvl.isToolDone = true;
     if (step.tableClip) need<eng::ClipPlayer>(*lvl.tableItems).stop();
     setBox(must(step.target), false);
+    if (step.target2) setBox(*step.target2, false);
     setBox(tool, false);
     setPulse(tool, false);
     dragTool(tool).isStop = true;
     if (step.endPose) step.endPose();
-    homeTween(tool, step.home);
+    moveLocal(tool, step.home);
     if (step.endSwap) step.endSwap();
     resetFill(lvl);
     if (step.layers) {
@@ -208,7 +247,6 @@ bool rubRun(level1& lvl, const RubStep& step) {
     if (step.particles) step.particles->stop();
     lvl.CoinMove();
     startNext(lvl, step.next);
-    return true;
 }
 
 // ---- Spot-reveal step -------------------------------------------------------------------
@@ -228,13 +266,9 @@ bool revealRun(level1& lvl, eng::SceneObject& spot, const RevealStep& step) {
     if (lvl.MaskCounter < n - 1) return false;
 
     setBox(must(step.workingCollider), false);
-    retireTool(lvl, must(step.tool), true);
-    for (const auto& s : spots) {
-        s->setActive(false);
-        need<eng::MaskView>(*s).setEnabled(false);
-        need<eng::ColliderCircle>(*s).setEnabled(false);
-    }
-    homeTween(*step.tool, step.home);
+    retireTool(lvl, must(step.tool), false);  // a reveal leaves the pulse as it is
+    hideSpots(spots);
+    moveLocal(*step.tool, step.home);
     if (step.result) step.result();
     resetFill(lvl);
     lvl.explosion->play();
@@ -254,20 +288,49 @@ void placementDrop(level1& lvl, const std::vector<eng::Ref<eng::SceneObject>>& i
         if (i != lvl.itemCount) setBox(*items[static_cast<std::size_t>(i)], false);
 }
 
-bool placementSettled(level1& lvl, const std::vector<eng::Ref<eng::SceneObject>>& items, int count,
-                      const std::string& next) {
+void placementCounted(level1& lvl, const std::vector<eng::Ref<eng::SceneObject>>& items) {
     lvl.explosion->play();
     lvl.itemDropSound2->play();
     lvl.itemDropCount += 1;
     for (int i = 0; i < static_cast<int>(items.size()); ++i)
         if (i != lvl.itemCount) setBox(*items[static_cast<std::size_t>(i)], true);
-    if (lvl.itemDropCount < count) return false;
+}
+
+void placementFinished(level1& lvl, const std::vector<eng::Ref<eng::SceneObject>>& items, const std::string& next) {
     for (const auto& item : items) setBox(*item, false);
     lvl.itemCount = 0;
     lvl.itemDropCount = 0;
     lvl.CoinMove();
     startNext(lvl, next);
+}
+
+bool placementSettled(level1& lvl, const std::vector<eng::Ref<eng::SceneObject>>& items, int count,
+                      const std::string& next) {
+    placementCounted(lvl, items);
+    if (lvl.itemDropCount < count) return false;
+    placementFinished(lvl, items, next);
     return true;
+}
+
+void settleOnto(eng::SceneObject& item, eng::SceneObject& outline) {
+    setBox(outline, false);
+    setBox(item, false);
+    dragTool(item).isStop = true;
+    sprite(item).setEnabled(true);
+    auto& tw = item.engine().tweener();
+    tw.moveTo(item, {.position = outline.position(), .time = 0.6f, .easeType = eng::Ease::easeInCubic});
+    tw.rotateTo(item, {.rotation = glm::vec3(0.0f), .time = 0.6f, .easeType = eng::Ease::easeInCubic});
+}
+
+void settled(level1& lvl, eng::SceneObject& item, eng::SceneObject& outline,
+             const std::vector<eng::Ref<eng::SceneObject>>& items) {
+    item.setActive(false);
+    outline.setActive(true);
+    eng::SpriteView& s = sprite(outline);
+    lvl.cl = s.color;
+    lvl.cl.r = lvl.cl.g = lvl.cl.b = kOpaque;
+    s.color = lvl.cl;
+    placementCounted(lvl, items);
 }
 
 }  // namespace game::kitchen

@@ -30,8 +30,9 @@ level1DragTool& dragTool(eng::SceneObject& o);
 eng::SpriteView& sprite(eng::SceneObject& o);
 // Reads the sprite's colour into the level's scratch colour, replaces the alpha, writes it back.
 void setLayerAlpha(level1& lvl, eng::SceneObject& layer, float alpha);
-// The move home of a tool: local (x, y, 0), linear, 0.5 s.
-void homeTween(eng::SceneObject& tool, glm::vec2 home);
+// The level's usual move: to local (x, y, 0), linear, 0.5 s (a tool's move home, and the
+// comings and goings of the entrance routines).
+void moveLocal(eng::SceneObject& o, glm::vec2 to, float time = 0.5f);
 // The looping shake of a bowl layer under a mixing tool; asked for on every run, kept once.
 void mixShake(eng::SceneObject& layer);
 // Selects the clip of that name on the object's clip player and plays it.
@@ -57,8 +58,17 @@ void resetFill(level1& lvl);
 // Shows every spot with its sprite mask off and its circle collider on; MaskCounter 0.
 void armSpots(level1& lvl, const std::vector<eng::Ref<eng::SceneObject>>& spots);
 
+// Hides every spot with its sprite mask and circle collider off: the end of a reveal.
+void hideSpots(const std::vector<eng::Ref<eng::SceneObject>>& spots);
+
 // Starts the level's routine of that name; an empty name starts nothing.
 void startNext(level1& lvl, const std::string& routine);
+
+// Child `index` of the object, or null with a line in the log when the scene gave it fewer
+// children: the action on it is skipped.
+eng::SceneObject* childOrSkip(eng::SceneObject& o, int index);
+// The same for an entry of one of the level's arrays, named `array` in the log.
+eng::SceneObject* entryOrSkip(const std::vector<eng::Ref<eng::SceneObject>>& a, int index, const char* array);
 
 // ---- Pour step --------------------------------------------------------------------------
 
@@ -73,6 +83,10 @@ struct PourStep {
     std::string next;
 };
 
+// A tilting pour of `tool` into `target`, filling `layer`.
+PourStep pourInto(eng::SceneObject& tool, eng::SoundSource& loop, float tilt, eng::SceneObject& target,
+                  eng::SceneObject& layer, glm::vec2 home, const char* next);
+
 // One physics step of contact. True when this run ended the step (fillValue reached 0.9).
 bool pourRun(level1& lvl, const PourStep& step);
 
@@ -81,6 +95,7 @@ bool pourRun(level1& lvl, const PourStep& step);
 struct RubStep {
     eng::SceneObject* tool = nullptr;
     eng::SceneObject* target = nullptr;
+    eng::SceneObject* target2 = nullptr;  // a second target switched off at the end
     eng::SoundSource* loopSound = nullptr;
     std::function<void()> startAction;  // when the loop sound starts
     const char* tableClip = nullptr;    // a clip of tableItems played at the start, stopped at the end
@@ -104,6 +119,8 @@ struct RubStep {
 
 // One physics step of overlap. True when this run ended the step.
 bool rubRun(level1& lvl, const RubStep& step);
+// The end of a rub step, whatever fillValue stands at.
+void rubFinish(level1& lvl, const RubStep& step);
 
 // ---- Spot-reveal step -------------------------------------------------------------------
 
@@ -127,10 +144,20 @@ bool revealRun(level1& lvl, eng::SceneObject& spot, const RevealStep& step);
 
 // The drop: starts the member's placement routine, then locks every other item.
 void placementDrop(level1& lvl, const std::vector<eng::Ref<eng::SceneObject>>& items, const std::string& routine);
-// The item has settled: burst, sound, one more placed, the other items unlocked; at `count`
-// every item off, the counters back to 0, one coin and the next routine. True at `count`.
+// The item has settled: burst, sound, one more placed, the other items unlocked.
+void placementCounted(level1& lvl, const std::vector<eng::Ref<eng::SceneObject>>& items);
+// The placement is over: every item off, the counters back to 0, one coin, the next routine.
+void placementFinished(level1& lvl, const std::vector<eng::Ref<eng::SceneObject>>& items, const std::string& next);
+// Both, the end only at `count`. True at `count`.
 bool placementSettled(level1& lvl, const std::vector<eng::Ref<eng::SceneObject>>& items, int count,
                       const std::string& next);
+// A dropped item (pot piece, pipe) starts to settle: its and its outline's colliders off, the
+// item locked and drawn, on its way to the outline (world move and turn to 0, easeInCubic, 0.6 s).
+void settleOnto(eng::SceneObject& item, eng::SceneObject& outline);
+// It has settled: the item goes, its outline stands for it (shown, white, its own alpha kept),
+// and it is counted (placementCounted).
+void settled(level1& lvl, eng::SceneObject& item, eng::SceneObject& outline,
+             const std::vector<eng::Ref<eng::SceneObject>>& items);
 
 }  // namespace kitchen
 }  // namespace game

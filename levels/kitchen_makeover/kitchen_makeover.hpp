@@ -1,6 +1,6 @@
 #pragma once
-// The kitchen makeover levels: the kitchen repair level and the plate-washing level, with
-// the drag item they share.
+// The kitchen makeover levels: the kitchen repair level and the plate-washing level (with the
+// drag item they share) and the supermarket level.
 
 namespace game {
 

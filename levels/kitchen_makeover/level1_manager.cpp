@@ -352,14 +352,8 @@ constexpr glm::vec3 kPlateBinAway{0.0f, -20.0f, 0.0f};
 constexpr glm::vec3 kBasketIn{-1.28f, -2.5f, 0.0f};
 constexpr float kPlateBinSeconds = 0.5f;
 
-// Unclamped factors would overshoot; the level's rates all lie in [0, 1].
-float lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
-
-void moveLinear(eng::SceneObject& o, glm::vec3 to, float time, bool local = false,
-                eng::LoopType loop = eng::LoopType::none) {
-    o.engine().tweener().moveTo(o, {.position = to, .time = time, .easeType = eng::Ease::linear,
-                                    .loopType = loop, .isLocal = local});
-}
+using makeover::lerp;
+using makeover::moveLinear;
 
 ItemsDrag& dragOf(eng::SceneObject& o) {
     auto* drag = o.get<ItemsDrag>();

@@ -101,7 +101,7 @@ constexpr float kClean = 0.99f;
 constexpr float kFoamFadeRate = 0.007f;
 constexpr float kFoamGone = 0.1f;
 
-float lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+using makeover::lerp;
 
 void bounceTo(eng::SceneObject& o, glm::vec3 to, float delay = 0.0f, float time = kPanelSeconds) {
     o.engine().tweener().moveTo(o, {.position = to, .time = time, .delay = delay, .easeType = eng::Ease::easeOutBounce});

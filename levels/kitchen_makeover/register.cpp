@@ -4,6 +4,8 @@
 #include "levels/kitchen_makeover/level1_manager.hpp"
 #include "levels/kitchen_makeover/plate_drage.hpp"
 #include "levels/kitchen_makeover/plate_manager.hpp"
+#include "levels/kitchen_makeover/shop_drag.hpp"
+#include "levels/kitchen_makeover/shop_manager.hpp"
 
 namespace game {
 
@@ -12,6 +14,8 @@ void registerKitchenMakeoverScripts() {
     eng::registerComponent<ItemsDrag>();
     eng::registerComponent<PlateManager>();
     eng::registerComponent<PlateDrage>();
+    eng::registerComponent<ShopManager>();
+    eng::registerComponent<ShopDrag>();
 }
 
 }  // namespace game

@@ -7,6 +7,11 @@
 
 namespace game::makeover {
 
+void moveLinear(eng::SceneObject& o, glm::vec3 to, float time, bool local, eng::LoopType loop) {
+    o.engine().tweener().moveTo(o, {.position = to, .time = time, .easeType = eng::Ease::linear,
+                                    .loopType = loop, .isLocal = local});
+}
+
 void followPointer(eng::SceneObject& o) {
     const eng::Camera* cam = eng::Camera::main(o.engine());
     if (!cam) throw eng::ScriptError("no camera on an object named \"Main Camera\"");

@@ -1,5 +1,6 @@
 #pragma once
 // Small switches over scene objects that the kitchen makeover scripts share.
+#include <algorithm>
 #include <glm/glm.hpp>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "engine/media.hpp"
 #include "engine/object.hpp"
 #include "engine/physics.hpp"
+#include "engine/tween.hpp"
 
 namespace game::makeover {
 
@@ -48,6 +50,13 @@ inline eng::SpriteView& spriteOf(eng::SceneObject& o) {
     if (!sprite) throw eng::ScriptError("\"" + o.name + "\" has no SpriteView");
     return *sprite;
 }
+
+// Lerp with the factor clamped to [0, 1], as every fading and filling step uses it.
+inline float lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+
+// A linear move of the object's world (or local) position, no loop unless given.
+void moveLinear(eng::SceneObject& o, glm::vec3 to, float time, bool local = false,
+                eng::LoopType loop = eng::LoopType::none);
 
 // Puts the object under the pointer, through the scene's "Main Camera", keeping its own z.
 void followPointer(eng::SceneObject& o);

@@ -7,7 +7,10 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "activities/drag_limit_control.hpp"
 #include "activity_fixture.hpp"
+#include "core/face.hpp"
+#include "engine/services.hpp"
 #include "engine/prefs.hpp"
 #include "engine/scene_file.hpp"
 #include "frontend/frontend.hpp"
@@ -75,6 +78,8 @@ protected:
 
         pourAndServe();
         buildAndCook();
+        cleanUp();
+        sweetsIntoTheJar();
     }
 
     // Press on an object, drag it to a point in a few moves and release there.
@@ -192,6 +197,88 @@ protected:
         EXPECT_FALSE(at("Canvas/Popups/Popup3").isActiveSelf());
     }
 
+    float alphaOf(const std::string& path) { return at(path).get<eng::UiGroup>()->alpha; }
+    // Rubs with the pointer held: `events` moves around `around`, one drag event each.
+    void rubAround(glm::vec3 around, int events) {
+        for (int i = 0; i < events; ++i) test::dragTo(h, around + glm::vec3(i % 2 ? 0.05f : -0.05f, 0.0f, 0.0f), 1);
+    }
+
+    // Step 4: the sponge rubs the dirt away, the brush scrubs inside its frame, then the cloth
+    // and the spray in turn.
+    void cleanUp() {
+        const std::string p = "Canvas/Popups/Popup4/";
+        test::click(h, at("Canvas/Steps/Step4"));
+        ASSERT_TRUE(at("Canvas/Popups/Popup4").isActiveSelf());
+        eng::NativeBridge& bridge = h.engine().services().nativeBridge();
+
+        const glm::vec3 spongeHome = where(p + "Sponge");
+        const glm::vec3 dirt = (where(p + "Dirt/Dirt0") + where(p + "Dirt/Dirt3")) * 0.5f;
+        test::pressOn(h, at(p + "Sponge"));
+        test::dragTo(h, spongeHome + glm::vec3(0.1f, 0.0f, 0.0f), 1);
+        rubAround(dirt, 2);
+        EXPECT_TRUE(at(p + "Face/Eyes").get<game::EyeBlinkControl>()->isEyeClose) << "the eyes close while rubbed";
+        rubAround(dirt, 2);
+        EXPECT_TRUE(test::Near(where(p + "Sponge"), spongeHome)) << "snapped back with the finger still down";
+        for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(alphaOf(p + "Dirt/Dirt" + std::to_string(i)), 0.0f);
+        EXPECT_FLOAT_EQ(at(p + "Bar").localScale().x, 0.01f);
+        EXPECT_FALSE(at(p + "Face/Eyes").get<game::EyeBlinkControl>()->isEyeClose) << "the eyes open again";
+        EXPECT_TRUE(at(p + "Bubble").isActiveSelf()) << "the thought bubble shows";
+        EXPECT_EQ(h.engine().services().count("Vibrator", "vibrate"), 1);
+        EXPECT_EQ(h.engine().services().count("Vibrator", "cancel"), 1);
+        EXPECT_FALSE(bridge.isVibrating()) << "the vibration was cancelled";
+        test::release(h);
+        EXPECT_TRUE(test::Near(where(p + "Sponge"), spongeHome)) << "the release does nothing";
+
+        // The brush: pushed past the frame's right edge it stops 0.1 inside.
+        game::DragLimitControl& limit = *at(p + "Brush").get<game::DragLimitControl>();
+        test::pressOn(h, at(p + "Brush"));
+        test::dragTo(h, where(p + "Brush") + glm::vec3(0.1f, 0.0f, 0.0f), 1);
+        test::dragTo(h, where(p + "Brush") + glm::vec3(4.0f, 0.0f, 0.0f), 1);
+        EXPECT_NEAR(where(p + "Brush").x, limit.rightL - 0.1f, 1e-4f);
+        const glm::vec3 stains = (where(p + "Stains/Stain0") + where(p + "Stains/Stain1")) * 0.5f;
+        rubAround(stains, 2);
+        test::release(h);
+        EXPECT_FLOAT_EQ(alphaOf(p + "Stains/Stain0"), 0.0f);
+        EXPECT_EQ(limit.activityCount, 1);
+
+        // The cloth for the smudges, then the spray for the spots.
+        h.seconds(0.8f);
+        for (const auto& [tool, set] : {std::pair<const char*, const char*>{"Tools/0", "Smudges/Smudge"}, {"Tools/1", "Spots/Spot"}}) {
+            const std::string t = p + tool, s = p + set;
+            ASSERT_TRUE(at(t).isActiveSelf()) << t;
+            test::pressOn(h, at(t));
+            test::dragTo(h, where(t) + glm::vec3(0.1f, 0.0f, 0.0f), 1);
+            rubAround((where(s + "0") + where(s + "1")) * 0.5f, 4);
+            test::release(h);
+            EXPECT_FALSE(at(t).isActiveSelf()) << t << " ends once and goes";
+            EXPECT_FLOAT_EQ(at(p + "Bar").localScale().x, 0.01f);
+            h.seconds(0.8f);
+        }
+        EXPECT_FALSE(at("Canvas/Popups/Popup4").isActiveSelf());
+    }
+
+    // Step 5: the scoop carries two sweets into the jar.
+    void sweetsIntoTheJar() {
+        const std::string p = "Canvas/Popups/Popup5/";
+        test::click(h, at("Canvas/Steps/Step5"));
+        ASSERT_TRUE(at("Canvas/Popups/Popup5").isActiveSelf());
+        h.seconds(0.8f);  // the jar pops in; it is named by its index now, the sweets by group
+        const glm::vec3 scoopHome = where(p + "Scoop");
+        dragOnto(p + "Scoop", where(p + "0"));  // nothing carried yet
+        EXPECT_TRUE(test::Near(where(p + "Scoop"), scoopHome));
+        for (const char* sweet : {"Tray/DragObjects-0-0", "Tray/DragObjects-0-1"}) {
+            test::pressOn(h, at(p + "Scoop"));
+            test::dragTo(h, where(p + sweet), 4);
+            EXPECT_FALSE(at(p + sweet).isActiveSelf()) << sweet << " is on the scoop";
+            test::dragTo(h, where(p + "0"), 4);
+            test::release(h);
+        }
+        EXPECT_TRUE(at(p + "0/In0").isActiveSelf());
+        EXPECT_EQ(sprite(p + "0/In1"), "Lolly");
+        EXPECT_EQ(at(p + "Count").get<eng::UiText>()->text, "2/2");
+        EXPECT_FALSE(at("Canvas/Popups/Popup5").isActiveSelf());
+    }
+
     test::Harness h;
 };
 
@@ -203,7 +290,7 @@ TEST_F(L1Scene, AFirstRunPlaysGradeZeroThroughAndOpensTheNextGrade) {
     EXPECT_EQ(sprite("Canvas/Background"), "L1Background0");
     EXPECT_EQ(sprite("Canvas/Character"), "Kid0");
     for (const char* popup : {"Canvas/Popups/Popup0", "Canvas/Popups/Popup1", "Canvas/Popups/Popup2",
-                              "Canvas/Popups/Popup3"})
+                              "Canvas/Popups/Popup3", "Canvas/Popups/Popup4", "Canvas/Popups/Popup5"})
         EXPECT_FALSE(at(popup).isActiveSelf()) << popup << ": no pop-up before its tap";
 
     playThroughTheSteps();

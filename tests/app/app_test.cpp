@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -93,6 +94,10 @@ TEST_F(AppTest, BadArgumentsAndScenesExitNonZeroWithAOneLineReason) {
         {{"--input", badScript.string()}, 2, "bad-input.txt:2: unknown action \"prss\""},
         {{"--scene", "Nowhere"}, 1, "kitchen: no scene \"Nowhere\""},
         {{"--scene", "../scenes/sample"}, 1, "kitchen: \"../scenes/sample\" is not a scene name"},
+        {{"--window", "--headless"}, 2, "kitchen: give --window or --headless, not both"},
+        {{"--screenshot", "shot.png"}, 2, "kitchen: --screenshot needs --frames N or --seconds S"},
+        {{"--screenshot", "shot.png", "--frames", "1", "--headless"}, 2, "it cannot go with --headless"},
+        {{"--screenshot", (dir / "no" / "such" / "shot.png").string(), "--frames", "1"}, 3, "cannot write"},
         {{"--scene", "Home\nkitchen: end of run"}, 1, "kitchen: no scene \"Home\\nkitchen: end of run\""},
     };
     for (const Refusal& c : cases) {
@@ -172,6 +177,27 @@ TEST_F(AppTest, SampleSceneRunsItsStoryAndTakesInput) {
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
     // The back key quits at 2 s, long before the default 5 s.
     EXPECT_NE(lastLine(r.err).find("kitchen: quit requested after 121 frames"), std::string::npos) << r.err;
+}
+
+TEST_F(AppTest, AScreenshotRunDrawsTheHeadlessRunAndWritesItsLastFrame) {
+    const fs::path shot = dir / "home.png";
+    const Outcome drawn = run({"--frames", "90", "--screenshot", shot.string(), "--assets", (dir / "no-art").string()});
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.err;
+    EXPECT_NE(lastLine(drawn.err).find("kitchen: end of run after 90 frames"), std::string::npos) << drawn.err;
+    const Outcome headless = run({"--frames", "90"});
+    EXPECT_EQ(drawn.out, headless.out) << "the window changes nothing the game does";
+
+    // A PNG of the game's portrait screen: its header names the width and height.
+    const std::string png = readAll(shot);
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    auto word = [&png](std::size_t at) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(png[at + i]);
+        return v;
+    };
+    EXPECT_EQ(word(16), 1080u);
+    EXPECT_EQ(word(20), 1920u);
 }
 
 TEST_F(AppTest, FramesBoundTheRun) {

@@ -1,4 +1,5 @@
-// The way from the hub to the kitchen repair and plate-washing levels, tapped as the player does.
+// The way from the hub to the kitchen repair, plate-washing and supermarket levels, tapped as the
+// player does.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,6 +47,15 @@ TEST_F(HubToKitchenRepair, TheHubsPlatesButtonOpensThePlateWashingLevel) {
     h.seconds(2.0f);
     ASSERT_EQ(h.engine().activeSceneName(), "PlateWashing");
     EXPECT_NE(eng::findByPath(h.engine(), "spong"), nullptr) << "the sponge is there to press";
+}
+
+TEST_F(HubToKitchenRepair, TheHubsSupermarketButtonOpensTheShop) {
+    ASSERT_TRUE(h.engine().loadSceneNow("Home")) << h.log().back();
+    h.seconds(1.0f);
+    test::click(h, *eng::findByPath(h.engine(), "Canvas/Families/Supermarket"));
+    h.seconds(2.0f);
+    ASSERT_EQ(h.engine().activeSceneName(), "Supermarket");
+    EXPECT_NE(eng::findByPath(h.engine(), "DoorButton"), nullptr) << "the shop's door is there to tap";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/settings_manager.hpp"
 #include "engine/engine.hpp"
 #include "engine/ui.hpp"
+#include "sound_fixture.hpp"
 #include "support/harness.hpp"
 
 namespace {
@@ -150,6 +151,29 @@ TEST(Typewritter, TypingSoundAtTimeScaleZeroRepeatsOncePerFrame) {
     h.frames(30);  // a period of 0 must not spin inside one frame
     EXPECT_TRUE(tw.isCallPending("typeSound"));
     EXPECT_EQ(box.text.text, "");
+}
+
+TEST(Typewritter, TheTypingSoundKeepsItsPeriodWhenTheDialogueStartsInTheFirstScene) {
+    test::Harness h;  // no frame has run yet: this is the game's first scene
+    h.loadScene("Intro", [](eng::Engine& e) {
+        soundtest::addPlayer(e);
+        soundtest::addPanel(e);
+        auto& text = e.createObject("Info").add<eng::UiText>();
+        SceneObject& continueBtn = e.createObject("Continue");
+        continueBtn.setActive(false);
+        SceneObject& nextBtn = e.createObject("Next");
+        nextBtn.setActive(false);
+        auto& tw = e.createObject("Typer").add<game::Typewritter>();
+        tw.InfoTxt = &text;
+        tw.continueBtn = &continueBtn;
+        tw.NextBtn = &nextBtn;
+        tw.Dialogues = {"one two three four five six seven eight nine ten"};
+        tw.EnableSound = true;
+    });
+    h.seconds(1.0f);  // the panel has found the player
+    const int before = h.engine().media().count("specialSrc1", "playOnce");
+    h.seconds(1.0f);
+    EXPECT_NEAR(h.engine().media().count("specialSrc1", "playOnce") - before, 6, 1) << "every ten frames";
 }
 
 TEST(Popupchange, EachLineShowsItsSpeakerAndMovesItsLips) {

@@ -1,4 +1,6 @@
 // Objects, transforms, lifecycle, destroy, persistence, instantiate and lookup.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
@@ -342,6 +344,218 @@ TEST_F(CoreTest, ObjectsBuiltUnderAPersistentParentWakeWithTheScene) {
     eng::Ref<SceneObject> kept = &keep;
     h.loadScene("Next", [kept](eng::Engine& e) { e.createObject("Guest", kept.get()).add<Tracer>().label = "g"; });
     EXPECT_EQ(trace, (std::vector<std::string>{"g:created", "g:enabled", "g:start"}));
+}
+
+}  // namespace
+
+// ---- Hooks that change what the engine walks ---------------------------------------------------
+
+namespace {
+
+// Changes the hierarchy from one of its hooks, as persistent scripts and spawners do.
+class Shifter : public eng::SceneScript {
+    ENGINE_COMPONENT(Shifter)
+public:
+    enum class Hook { Created, Disabled, Destroyed };
+    enum class Act { LeaveParent, MoveToBack, AddSibling, AddRoot };
+    Hook hook = Hook::Created;
+    Act act = Act::LeaveParent;
+    static void describe(eng::Describe<Shifter>&) {}
+    void OnCreated() override { at(Hook::Created); }
+    void OnDisabled() override { at(Hook::Disabled); }
+    void OnDestroyed() override { at(Hook::Destroyed); }
+
+private:
+    void at(Hook h) {
+        if (h != hook) return;
+        SceneObject& me = object();
+        switch (act) {
+            case Act::LeaveParent: me.setParent(nullptr); break;
+            case Act::MoveToBack: me.setSiblingIndex(99); break;
+            case Act::AddSibling: engine().createObject("Added", me.parent()).add<Tracer>().label = "added"; break;
+            case Act::AddRoot: engine().createObject("Added").add<Tracer>().label = "added"; break;
+        }
+    }
+};
+
+const char* actName(Shifter::Act a) {
+    switch (a) {
+        case Shifter::Act::LeaveParent: return "leaves its parent";
+        case Shifter::Act::MoveToBack: return "moves behind its siblings";
+        case Shifter::Act::AddSibling: return "adds a sibling";
+        case Shifter::Act::AddRoot: return "adds a root object";
+    }
+    return "?";
+}
+
+int hooksOf(const std::vector<std::string>& trace, const std::string& label) {
+    return static_cast<int>(std::count_if(trace.begin(), trace.end(),
+                                          [&](const std::string& t) { return t.rfind(label + ":", 0) == 0; }));
+}
+
+// A group of [First, Shifter, Next, Last]: whatever the shifter does in its hook, its siblings
+// wake on a scene load and on activation, and go to sleep on deactivation, each exactly once.
+TEST_F(CoreTest, AHookThatChangesTheHierarchyStrandsNoSibling) {
+    enum class When { SceneLoad, Activation, Deactivation };
+    for (When when : {When::SceneLoad, When::Activation, When::Deactivation})
+        for (Shifter::Act act : {Shifter::Act::LeaveParent, Shifter::Act::MoveToBack, Shifter::Act::AddSibling}) {
+            SCOPED_TRACE(std::string(actName(act)) + (when == When::SceneLoad    ? " on a scene load"
+                                                      : when == When::Activation ? " on activation"
+                                                                                 : " on deactivation"));
+            trace.clear();
+            test::Harness h;
+            h.loadScene("Menu", [&](eng::Engine& e) {
+                SceneObject& group = e.createObject("Group");
+                group.setActive(when != When::Activation);
+                e.createObject("First", &group).add<Tracer>().label = "first";
+                auto& s = e.createObject("Shifter", &group).add<Shifter>();
+                s.act = act;
+                s.hook = when == When::Deactivation ? Shifter::Hook::Disabled : Shifter::Hook::Created;
+                e.createObject("Next", &group).add<Tracer>().label = "next";
+                e.createObject("Last", &group).add<Tracer>().label = "last";
+            });
+            SceneObject* g = h.engine().objects().front().get();
+            ASSERT_EQ(g->name, "Group");
+            if (when == When::Activation) g->setActive(true);
+            h.frames(1);
+            if (when == When::Deactivation) {
+                trace.clear();
+                g->setActive(false);
+                h.frames(1);
+            }
+            const bool awake = when != When::Deactivation;
+            for (const char* name : {"First", "Next", "Last"}) {
+                SceneObject* o = g->findChild(name);
+                ASSERT_NE(o, nullptr) << name;
+                EXPECT_EQ(o->isActiveInTree(), awake) << name;
+            }
+            // created, enabled, start; or disabled.
+            for (const char* label : {"first", "next", "last"}) EXPECT_EQ(hooksOf(trace, label), awake ? 3 : 1) << label;
+            if (act == Shifter::Act::AddSibling) {
+                SceneObject* added = g->findChild("Added");
+                ASSERT_NE(added, nullptr);
+                EXPECT_EQ(added->isActiveInTree(), awake);
+            }
+            if (when == When::Deactivation) {
+                const int framesBefore = g->findChild("Next")->get<Tracer>()->frames;
+                h.frames(3);
+                EXPECT_EQ(g->findChild("Next")->get<Tracer>()->frames, framesBefore) << "no frames under an inactive parent";
+            }
+        }
+}
+
+// The destroy pass and the unload go over what was condemned, whatever its hooks move out or add.
+TEST_F(CoreTest, DestroyHooksThatChangeTheHierarchyLeaveNothingBehind) {
+    struct Case {
+        const char* what;
+        Shifter::Hook hook;
+        Shifter::Act act;
+    };
+    const Case cases[] = {
+        {"a child that leaves in its disabled hook", Shifter::Hook::Disabled, Shifter::Act::LeaveParent},
+        {"a child that leaves in its destroyed hook", Shifter::Hook::Destroyed, Shifter::Act::LeaveParent},
+        {"a child that moves behind its siblings", Shifter::Hook::Disabled, Shifter::Act::MoveToBack},
+        {"a child that adds a sibling", Shifter::Hook::Destroyed, Shifter::Act::AddSibling},
+        {"a child that adds a root object", Shifter::Hook::Destroyed, Shifter::Act::AddRoot},
+    };
+    for (const bool byLoad : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (byLoad ? ", scene unloaded" : ", parent destroyed"));
+            trace.clear();
+            test::Harness h;
+            h.engine().registerScene("Next", [](eng::Engine& e) { e.createObject("Fresh"); });
+            SceneObject& tray = h.object("Tray");
+            SceneObject& cupObject = h.object("Cup", &tray);
+            cupObject.setActive(false);  // woken once it knows what to do
+            auto& s = cupObject.add<Shifter>();
+            s.hook = c.hook;
+            s.act = c.act;
+            cupObject.setActive(true);
+            h.script<Tracer>("Saucer", &tray).label = "saucer";
+            h.script<Tracer>("Spoon", &tray).label = "spoon";
+            eng::Ref<SceneObject> cup = &s.object();
+            h.frames(1);
+            trace.clear();
+            if (byLoad) h.engine().loadScene("Next");
+            else eng::destroy(tray);
+            h.frames(1);
+            EXPECT_FALSE(cup);
+            for (const char* label : {"saucer", "spoon"}) EXPECT_EQ(hooksOf(trace, label), 2) << label;  // disabled, destroyed
+            if (c.act == Shifter::Act::AddSibling || (byLoad && c.act == Shifter::Act::AddRoot)) {
+                // What a hook made in a condemned tree, or while its scene unloads, goes with it.
+                EXPECT_EQ(trace.back(), "added:destroyed");
+                for (auto& o : h.engine().objects()) EXPECT_NE(o->name, "Added");
+            }
+            std::size_t expected = byLoad ? 1 : 0;
+            if (!byLoad && c.act == Shifter::Act::AddRoot) expected = 1;  // a new root of the running scene
+            EXPECT_EQ(h.engine().objects().size(), expected);
+        }
+}
+
+TEST_F(CoreTest, AnObjectTakenOutOfATreeNotYetAwakeWakesWhereItIsPut) {
+    test::Harness h;
+    h.loadScene("Shelf", [](eng::Engine& e) {
+        SceneObject& box = e.createObject("Box");
+        auto& t = e.createObject("Jar", &box).add<Tracer>();
+        t.label = "jar";
+        t.object().setParent(nullptr);
+    });
+    SceneObject* jar = eng::find("Jar");
+    ASSERT_NE(jar, nullptr);
+    EXPECT_EQ(jar->parent(), nullptr);
+    EXPECT_EQ(trace, (std::vector<std::string>{"jar:created", "jar:enabled", "jar:start"}));
+}
+
+TEST_F(CoreTest, KeepingAChildAcrossLoadsTakesItOutOfItsParentAlone) {
+    test::Harness h;
+    h.engine().registerScene("Next", [](eng::Engine& e) { e.createObject("Fresh"); });
+    SceneObject& group = h.object("Group");
+    group.setLocalPosition({2, 0, 0});
+    SceneObject& music = h.object("Music", &group);
+    music.setLocalPosition({1, 1, 0});
+    h.object("Sibling", &group);
+    eng::keepAcrossLoads(music);
+    EXPECT_EQ(music.parent(), nullptr);
+    EXPECT_TRUE(Near(music.position(), {3, 1, 0}));
+    EXPECT_TRUE(music.isPersistent());
+    EXPECT_FALSE(group.isPersistent());
+    eng::Ref<SceneObject> kept = &music, left = &group;
+    h.engine().loadScene("Next");
+    h.frames(1);
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(left);
+    EXPECT_EQ(eng::find("Sibling"), nullptr);
+}
+
+// Hooks of the first scene run before any frame; they read the frame time that frame will have.
+class ClockReader : public eng::SceneScript {
+    ENGINE_COMPONENT(ClockReader)
+public:
+    std::vector<float> created, started, stepped, framed;
+    static void describe(eng::Describe<ClockReader>&) {}
+    void OnCreated() override { created = {eng::clock::delta(), eng::clock::unscaledDelta()}; }
+    void OnStart() override { started = {eng::clock::delta(), eng::clock::unscaledDelta()}; }
+    void OnPhysicsStep() override { stepped = {eng::clock::delta(), eng::clock::unscaledDelta()}; }
+    void OnFrame() override { framed = {eng::clock::delta(), eng::clock::unscaledDelta()}; }
+};
+
+TEST(Clocks, TheFrameTimeBeforeTheFirstFrameIsTheFrameDelta) {
+    test::Harness h(eng::EngineConfig{1.0f / 30.0f, 1, {}});
+    eng::Ref<ClockReader> r;
+    h.loadScene("First", [&r](eng::Engine& e) { r = &e.createObject("Reader").add<ClockReader>(); });
+    const std::vector<float> frame{1.0f / 30.0f, 1.0f / 30.0f};
+    EXPECT_EQ(r->created, frame);
+    EXPECT_EQ(r->started, frame);
+    h.frames(1);
+    EXPECT_EQ(r->framed, frame);
+    EXPECT_EQ(r->stepped, (std::vector<float>{eng::Engine::kFixedStep, 1.0f / 30.0f}));
+
+    eng::Engine later;  // a frame delta set before the first frame is the frame time from then on
+    later.setFrameDelta(0.05f);
+    EXPECT_FLOAT_EQ(later.delta(), 0.05f);
+    later.setTimeScale(0.5f);
+    EXPECT_FLOAT_EQ(later.delta(), 0.025f);
+    EXPECT_FLOAT_EQ(later.unscaledDelta(), 0.05f);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "frontend/navigation.hpp"
 #include "support/harness.hpp"
 #include "support/pointer.hpp"
+#include "scene_file_fixture.hpp"
 #include "ui_fixture.hpp"
 
 namespace {
@@ -37,16 +38,10 @@ std::vector<std::string> menuScenes() {
     return names;
 }
 
-class ShippedScenes : public ::testing::Test {
+class ShippedScenes : public ft::SceneFileTest {
 protected:
-    static void SetUpTestSuite() {
-        eng::registerEngineComponents();
-        game::registerCoreScripts();
-        game::registerFrontendScripts();
-    }
-
     void SetUp() override {
-        eng::useSceneFiles(h.engine(), kScenes);
+        useScenes("scenes");
         // The scenes these menus lead to, as empty stand-ins.
         for (const char* next : {"L1", "level2"}) h.engine().registerScene(next, [](eng::Engine&) {});
     }
@@ -59,8 +54,6 @@ protected:
         if (!root) throw std::runtime_error("no object " + path);
         return *root;
     }
-
-    test::Harness h;
 };
 
 TEST_F(ShippedScenes, GradeHomeOpensTheFirstGradeAndItsButtonLeadsToL1) {

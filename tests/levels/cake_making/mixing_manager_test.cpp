@@ -349,6 +349,26 @@ TEST_F(CakeBakingLevel, OnlyAToolWithTheTargetsNameTakesTheStep) {
     EXPECT_TRUE(shown("Ingredients/FlourHolder/0/Hint"));
 }
 
+TEST_F(CakeBakingLevel, AtAFasterTimeScaleTheLockAndTheWayHomeRunFaster) {
+    h.engine().setTimeScale(1.3f);  // as a bakery scene leaves it
+    loadLevel();
+    dropIngredient(0);
+    h.seconds(10.0f / 1.3f - 0.1f);
+    EXPECT_FALSE(item(1).get<eng::ColliderBox>()->enabled());
+    h.seconds(0.2f);
+    EXPECT_TRUE(item(1).get<eng::ColliderBox>()->enabled()) << "the 10 s lock ends after 10 / 1.3 s";
+    EXPECT_EQ(h.engine().timeScale(), 1.3f) << "the level leaves the time scale alone";
+
+    const glm::vec3 home = item(2).position();
+    test::pressOn(h, item(2));
+    test::dragTo(h, home + glm::vec3(0.0f, 5.2f, 0.0f), 2);  // away from every target
+    test::release(h);
+    h.seconds(0.15f);  // 5.2 units at 26 units a second take 0.2 s (at 20, 0.26 s)
+    EXPECT_NE(item(2).position(), home);
+    h.seconds(0.04f);
+    EXPECT_EQ(item(2).position(), home);
+}
+
 TEST_F(CakeBakingLevel, ADropTakenWhileSlidingHomeEndsBackHome) {
     loadLevel();
     SceneObject& flour = item(0);

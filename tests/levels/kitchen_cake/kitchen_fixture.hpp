@@ -15,6 +15,7 @@
 #include "engine/physics.hpp"
 #include "engine/prefs.hpp"
 #include "engine/scene_file.hpp"
+#include "engine/tween.hpp"
 #include "engine/ui.hpp"
 #include "levels/kitchen_cake/kitchen_cake.hpp"
 #include "levels/kitchen_cake/level1.hpp"
@@ -108,7 +109,10 @@ protected:
         o.setPosition(at);
         o.add<eng::SpriteView>();
         o.add<eng::ColliderBox>();
-        o.add<game::ScaleHelper2>().setEnabled(false);
+        auto& pulse = o.add<game::ScaleHelper2>();
+        pulse.FinalScale = glm::vec3(1.1f, 1.1f, 1.0f);
+        pulse.loopType = eng::LoopType::pingPong;
+        pulse.setEnabled(false);
         o.add<game::level1DragTool>();
         o.add<game::level1Collider>();
         particles(e, name + "Particles", &o);

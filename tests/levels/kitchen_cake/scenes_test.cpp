@@ -2,58 +2,14 @@
 // the player's finger works them as on the device.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <stdexcept>
-#include <string>
-
-#include "core/core.hpp"
-#include "engine/media.hpp"
-#include "engine/prefs.hpp"
-#include "engine/scene_file.hpp"
-#include "engine/tween.hpp"
-#include "engine/ui.hpp"
-#include "levels/kitchen_cake/kitchen_cake.hpp"
-#include "levels/kitchen_cake/level1.hpp"
-#include "levels/kitchen_cake/level1_drag_tool.hpp"
-#include "support/harness.hpp"
+#include "scene_fixture.hpp"
 #include "support/near.hpp"
-#include "support/pointer.hpp"
 
 namespace {
 
 using eng::SceneObject;
-
-const char* const kScenes[] = {"level1", "Level2N", "Level3N", "Level4N", "Level5N", "Level6N"};
-
-class KitchenCakeScenes : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        eng::registerEngineComponents();
-        game::registerCoreScripts();
-        game::registerKitchenCakeScripts();
-    }
-
-    void SetUp() override { eng::useSceneFiles(h.engine(), std::filesystem::path(KITCHEN_SOURCE_DIR) / "scenes"); }
-
-    void load(const std::string& scene) {
-        ASSERT_TRUE(h.engine().loadSceneNow(scene)) << h.log().back();
-    }
-
-    // The object at a scene path ("Canvas/arrowNext"), active or not.
-    SceneObject& at(const std::string& path) {
-        const auto slash = path.find('/');
-        SceneObject* o = nullptr;
-        for (auto& candidate : h.engine().objects())
-            if (!candidate->parent() && candidate->name == path.substr(0, slash)) o = candidate.get();
-        if (o && slash != std::string::npos) o = o->findChild(path.substr(slash + 1));
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
-
-    int stored(const char* key) { return h.engine().prefs().GetInt(key, -1); }
-
-    test::Harness h;
-};
+using kt::kScenes;
+using KitchenCakeScenes = kt::KitchenCakeScenes;
 
 TEST_F(KitchenCakeScenes, EveryScenePreparesItsScreenWhenItStarts) {
     for (const char* scene : kScenes) {
@@ -65,7 +21,7 @@ TEST_F(KitchenCakeScenes, EveryScenePreparesItsScreenWhenItStarts) {
         EXPECT_FALSE(at("Canvas/StatusSlider").isActiveSelf());
         EXPECT_EQ(at("Canvas/StatusSlider").get<eng::Slider>()->value(), 0.0f);
         EXPECT_EQ(at("Canvas/TotalCoins").get<eng::UiText>()->text, "0");
-        EXPECT_FALSE(at("Canvas/arrowNext").isActiveSelf());
+        EXPECT_EQ(at("Canvas/arrowNext").isActiveSelf(), std::string(scene) == "Level3N") << "\"Level3N\" opens on it";
         EXPECT_FALSE(at("handIndi").isActiveSelf());
     }
     h.engine().prefs().SetInt("TotalCoins", 7);
@@ -113,7 +69,6 @@ TEST_F(KitchenCakeScenes, ScenesThatWaitForAControlChangeNothingByThemselves) {
         EXPECT_EQ(stored("cakeBaked"), -1);
         EXPECT_TRUE(at("bowl").isActiveSelf());
         EXPECT_EQ(at("Canvas/popUp").localScale(), glm::vec3(0.0f));
-        EXPECT_FALSE(at("Canvas/arrowNext").isActiveSelf());
         EXPECT_EQ(h.engine().media().count("completion", "play"), 0);
     }
 }

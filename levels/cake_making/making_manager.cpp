@@ -1,0 +1,888 @@
+#include "levels/cake_making/making_manager.hpp"
+
+#include <string>
+
+#include "core/hand.hpp"
+#include "core/motion.hpp"
+#include "engine/engine.hpp"
+#include "engine/physics.hpp"
+#include "engine/routine.hpp"
+#include "engine/tween.hpp"
+#include "levels/cake_making/cake2_drage.hpp"
+#include "levels/cake_making/making_drag.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr glm::vec3 kDoorHint{-2.6f, 0.2f, 0.0f};
+constexpr glm::vec3 kLeftDoorOpen{-4.5f, 0.75f, 0.0f};
+constexpr glm::vec3 kRightDoorOpen{-1.7f, 0.75f, 0.0f};
+constexpr glm::vec3 kLeftDoorShut{-3.6f, 0.75f, 0.0f};
+constexpr glm::vec3 kRightDoorShut{-2.647f, 0.75f, 0.0f};
+constexpr glm::vec3 kChefTurned{-0.18f, 0.18f, 0.18f};
+constexpr glm::vec3 kChefWalkScale{0.8f, 0.8f, 1.0f};
+constexpr float kDoorSeconds = 2.0f;
+constexpr float kChefScaleSeconds = 0.5f;
+constexpr int kDoorOrderOpen = 3;
+
+constexpr glm::vec3 kTilt{0.0f, 0.0f, -50.0f};
+constexpr glm::vec3 kAboveBowl{-1.0f, 1.0f, 0.0f};
+constexpr glm::vec3 kBowlAsideScale{0.63f, 0.63f, 1.0f};
+constexpr glm::vec3 kSlicesAway{0.0f, -9.0f, 0.0f};
+constexpr int kPineappleSlices = 4;
+constexpr int kMilkDetourDone = 12;
+constexpr glm::vec3 kDoorOpen{1.0f, 0.3f, 1.0f};
+constexpr float kBakeSeconds = 5.0f;
+
+const std::string kDetourScene = "Level4n";
+
+template <class T>
+void enable(eng::SceneObject* o, bool on) {
+    if (!o) return;
+    if (T* c = o->get<T>()) c->setEnabled(on);
+}
+
+void setCollider(eng::SceneObject* o, bool on) { enable<eng::ColliderBox>(o, on); }
+void setGrow(eng::SceneObject* o, bool on) { enable<ScaleHelper2>(o, on); }
+void show(eng::SceneObject* o, bool on) {
+    if (o) o->setActive(on);
+}
+void play(eng::SoundSource* s) {
+    if (s) s->play();
+}
+void stop(eng::SoundSource* s) {
+    if (s) s->stop();
+}
+eng::SceneObject* childAt(eng::SceneObject* o, int i) {
+    if (!o || i >= o->childCount()) return nullptr;
+    return &o->child(i);
+}
+
+bool inScene(const std::string& name) { return eng::activeSceneName() == name; }
+
+}  // namespace
+
+void MakingManager::describe(eng::Describe<MakingManager>& d) {
+    d.field("Chef", &MakingManager::Chef)
+        .field("LeftDoor", &MakingManager::LeftDoor)
+        .field("RightDoor", &MakingManager::RightDoor)
+        .field("StarEffect", &MakingManager::StarEffect)
+        .field("HandParent", &MakingManager::HandParent)
+        .field("FullScreenEffect", &MakingManager::FullScreenEffect)
+        .field("statusSlider", &MakingManager::statusSlider)
+        .field("ApplySound", &MakingManager::ApplySound)
+        .field("DoorButton", &MakingManager::DoorButton)
+        .field("Point1", &MakingManager::Point1)
+        .field("Point2", &MakingManager::Point2)
+        .field("Point3", &MakingManager::Point3)
+        .field("Cake1Tools", &MakingManager::Cake1Tools)
+        .field("MakingBowl", &MakingManager::MakingBowl)
+        .field("floorLayer", &MakingManager::floorLayer)
+        .field("PowderPouring", &MakingManager::PowderPouring)
+        .field("waterLayer", &MakingManager::waterLayer)
+        .field("LiquadPouring", &MakingManager::LiquadPouring)
+        .field("SugarLayer", &MakingManager::SugarLayer)
+        .field("PineAppleSlices", &MakingManager::PineAppleSlices)
+        .field("CaramelLayer", &MakingManager::CaramelLayer)
+        .field("EggPos", &MakingManager::EggPos)
+        .field("EggYolk", &MakingManager::EggYolk)
+        .field("Complete1", &MakingManager::Complete1)
+        .field("bowlPlacingPoint", &MakingManager::bowlPlacingPoint)
+        .field("BowlButton", &MakingManager::BowlButton)
+        .field("MixingSound", &MakingManager::MixingSound)
+        .field("MixingParticles", &MakingManager::MixingParticles)
+        .field("shapedBowl2", &MakingManager::shapedBowl2)
+        .field("BowlButton2", &MakingManager::BowlButton2)
+        .field("Glass", &MakingManager::Glass)
+        .field("shapeBowl", &MakingManager::shapeBowl)
+        .field("shappedPoint", &MakingManager::shappedPoint)
+        .field("chocolate", &MakingManager::chocolate)
+        .field("WaterLayer2", &MakingManager::WaterLayer2)
+        .field("OvenDoor", &MakingManager::OvenDoor)
+        .field("OvenLight", &MakingManager::OvenLight)
+        .field("OvenSond", &MakingManager::OvenSond)
+        .field("OvenButton", &MakingManager::OvenButton)
+        .field("ShapedBowl2", &MakingManager::ShapedBowl2)
+        .field("Stove", &MakingManager::Stove)
+        .field("OvenButton2", &MakingManager::OvenButton2)
+        .field("Cake22", &MakingManager::Cake22)
+        .field("Creame", &MakingManager::Creame)
+        .field("Layer1", &MakingManager::Layer1)
+        .field("stoveBtn2", &MakingManager::stoveBtn2)
+        .field("fire", &MakingManager::fire)
+        .field("Cake4", &MakingManager::Cake4)
+        .field("CreamPoint", &MakingManager::CreamPoint)
+        .field("shapedBowl3", &MakingManager::shapedBowl3)
+        .field("Cake5", &MakingManager::Cake5)
+        .field("chocolatePoint", &MakingManager::chocolatePoint)
+        .field("stoveButton", &MakingManager::stoveButton)
+        .field("Point4", &MakingManager::Point4)
+        .field("Cake2Making", &MakingManager::Cake2Making)
+        .field("Cake3Making", &MakingManager::Cake3Making)
+        .field("Candy", &MakingManager::Candy)
+        .field("HideObject1", &MakingManager::HideObject1)
+        .field("HideObject2", &MakingManager::HideObject2)
+        .field("Decoration", &MakingManager::Decoration)
+        .field("deco", &MakingManager::deco)
+        .field("garlishSprites", &MakingManager::garlishSprites)
+        .field("PasteSprites1", &MakingManager::PasteSprites1)
+        .field("PasteSprites2", &MakingManager::PasteSprites2)
+        .field("TopSprites", &MakingManager::TopSprites)
+        .field("TickButton", &MakingManager::TickButton)
+        .field("cake1", &MakingManager::cake1)
+        .field("shappedStartPos", &MakingManager::shappedStartPos)
+        .field("completePanel", &MakingManager::completePanel)
+        .field("vanilaLayer", &MakingManager::vanilaLayer)
+        .field("GameComplete", &MakingManager::GameComplete)
+        .field("Cake2Tools", &MakingManager::Cake2Tools)
+        .field("Cake3Tools", &MakingManager::Cake3Tools)
+        .field("mangoSlices", &MakingManager::mangoSlices)
+        .field("appleSlices", &MakingManager::appleSlices)
+        .field("BananaSlices", &MakingManager::BananaSlices)
+        .field("FridgeDoor", &MakingManager::FridgeDoor)
+        .field("FridgeButton", &MakingManager::FridgeButton)
+        .field("cake3Making", &MakingManager::cake3Making)
+        .field("sugar3Layer", &MakingManager::sugar3Layer)
+        .field("water3Layer", &MakingManager::water3Layer)
+        .method("ChefActive", &MakingManager::ChefActive)
+        .method("DoorClick", &MakingManager::DoorClick)
+        .method("MoveCharacter3", &MakingManager::MoveCharacter3)
+        .method("Home", &MakingManager::Home)
+        .method("Next", &MakingManager::Next)
+        .method("Repaly", &MakingManager::Repaly)
+        .method("FloorCollide", &MakingManager::FloorCollide)
+        .method("FloorCollide2", &MakingManager::FloorCollide2)
+        .method("FloorCollide3", &MakingManager::FloorCollide3)
+        .method("JugCollide", &MakingManager::JugCollide)
+        .method("JugCollide2", &MakingManager::JugCollide2)
+        .method("JugCollide3", &MakingManager::JugCollide3)
+        .method("SugarCollide", &MakingManager::SugarCollide)
+        .method("SugarCollide2", &MakingManager::SugarCollide2)
+        .method("SugarCollide3", &MakingManager::SugarCollide3)
+        .method("CornCollide", &MakingManager::CornCollide)
+        .method("CaramelCollide", &MakingManager::CaramelCollide)
+        .method("MilkCollide", &MakingManager::MilkCollide)
+        .method("EggCollide0", &MakingManager::EggCollide0)
+        .method("EggCollide", &MakingManager::EggCollide)
+        .method("EggCollide2", &MakingManager::EggCollide2)
+        .method("PineAppleSliceTouch", &MakingManager::PineAppleSliceTouch)
+        .method("MixingCollide", &MakingManager::MixingCollide)
+        .method("MixingCollide2", &MakingManager::MixingCollide2)
+        .method("MixingCollide3", &MakingManager::MixingCollide3)
+        .method("shapedBowlclick", &MakingManager::shapedBowlclick)
+        .method("Oven", &MakingManager::Oven)
+        .method("Oven2", &MakingManager::Oven2)
+        .method("OvenClick", &MakingManager::OvenClick)
+        .method("OvenClick2", &MakingManager::OvenClick2)
+        .method("Cake1Collide", &MakingManager::Cake1Collide)
+        .method("stopCream4", &MakingManager::stopCream4)
+        .method("shapedBowlclick2", &MakingManager::shapedBowlclick2)
+        .method("StoveClick", &MakingManager::StoveClick)
+        .method("StoveClick2", &MakingManager::StoveClick2)
+        .method("jugCollide4", &MakingManager::jugCollide4)
+        .method("SugarCollide4", &MakingManager::SugarCollide4)
+        .method("Cake1Collide2", eng::Args<eng::SceneObject*>{}, &MakingManager::Cake1Collide2)
+        .method("ShowDecotion", &MakingManager::ShowDecotion)
+        .routine("CloseDoor", &MakingManager::CloseDoor)
+        .routine("NextTool", &MakingManager::NextTool)
+        .routine("NextTool2", &MakingManager::NextTool2)
+        .routine("NextTool3", &MakingManager::NextTool3)
+        .routine("eggAnim", &MakingManager::eggAnim)
+        .routine("dl", &MakingManager::dl)
+        .routine("dl2", &MakingManager::dl2)
+        .routine("placeBowl", &MakingManager::placeBowl)
+        .routine("placeBowl2", &MakingManager::placeBowl2)
+        .routine("placeBowl3", &MakingManager::placeBowl3)
+        .routine("placeFloor", &MakingManager::placeFloor)
+        .routine("LightOff", &MakingManager::LightOff)
+        .routine("PlaceshapedAgain", &MakingManager::PlaceshapedAgain)
+        .routine("PlaceshapedAgain2", &MakingManager::PlaceshapedAgain2)
+        .routine("stopCream", &MakingManager::stopCream)
+        .routine("shapedBowlMove3", &MakingManager::shapedBowlMove3)
+        .routine("sugar3Active", &MakingManager::sugar3Active)
+        .routine("sugar3Active2", &MakingManager::sugar3Active2)
+        .routine("stopCream2", &MakingManager::stopCream2)
+        .routine("stopFire", &MakingManager::stopFire);
+}
+
+// ---- Creation, start, utilities -------------------------------------------------------------
+
+void MakingManager::OnCreated() {
+    eng::clock::setTimeScale(1.0f);
+    CakeCounter = 1;
+    CakeCounter2 = 1;
+}
+
+void MakingManager::OnStart() {
+    instance = this;
+    CreamCounter = 0;
+    makingCounter = 0;
+    eng::clock::setTimeScale(1.0f);
+    if (statusSlider) statusSlider->object().setActive(false);
+    eng::clock::setTimeScale(1.0f);
+    findChefParts();
+    if (inScene("Level2")) offer(item(Cake::First, 0));
+}
+
+// The chef's walking parts are not scene fields: the object that the walk scales is the
+// chef's parent (the chef itself carries its facing scale of 0.18), and the arm that holds
+// the spoon is the first animator below the chef; a chef without one uses its own.
+void MakingManager::findChefParts() {
+    if (!Chef) {
+        eng::log("MakingManager: no Chef; the intro walks nobody");
+        return;
+    }
+    chefParent = Chef->parent();
+    if (!chefParent) eng::log("MakingManager: Chef has no parent to scale while it walks");
+    ChefAnimator = nullptr;
+    for (eng::SceneObject* child : Chef->children())
+        if (auto* arm = child->getInChildren<eng::StateAnimator>(true)) {
+            ChefAnimator = arm;
+            break;
+        }
+    if (!ChefAnimator) ChefAnimator = Chef->get<eng::StateAnimator>();
+    if (!ChefAnimator) eng::log("MakingManager: Chef has no animator for the spoon");
+}
+
+void MakingManager::MoveTo(eng::SceneObject& object, glm::vec3 position, float time) {
+    engine().tweener().moveTo(object, {.position = position, .time = time, .easeType = eng::Ease::linear});
+}
+
+void MakingManager::ScaleTo(eng::SceneObject& object, glm::vec3 scale, float time) {
+    engine().tweener().scaleTo(object, {.scale = scale, .time = time, .easeType = eng::Ease::linear});
+}
+
+void MakingManager::Home() { eng::loadScene("Selection"); }
+void MakingManager::Next() { eng::loadScene("Level4n"); }
+void MakingManager::Repaly() { eng::loadScene(eng::activeSceneName()); }
+
+MakingManager::ObjList& MakingManager::tools(Cake cake) {
+    switch (cake) {
+        case Cake::Second: return Cake2Tools;
+        case Cake::Third: return Cake3Tools;
+        default: return Cake1Tools;
+    }
+}
+
+eng::SceneObject* MakingManager::item(Cake cake, int index) {
+    const ObjList& list = tools(cake);
+    if (index < 0 || index >= static_cast<int>(list.size())) {
+        eng::log("MakingManager: no item " + std::to_string(index) + " in Cake" +
+                 std::to_string(static_cast<int>(cake) + 1) + "Tools (" + std::to_string(list.size()) + " items)");
+        return nullptr;
+    }
+    return list[static_cast<size_t>(index)].get();
+}
+
+void MakingManager::offer(eng::SceneObject* o) {
+    enable<ScaleHelper>(o, true);
+    setCollider(o, true);
+}
+
+void MakingManager::withdraw(eng::SceneObject* o) {
+    enable<ScaleHelper>(o, false);
+    setCollider(o, false);
+}
+
+void MakingManager::starAt(const eng::SceneObject& target) {
+    if (!StarEffect) return;
+    StarEffect->object().setPosition(target.position());
+    StarEffect->play();
+}
+
+// ---- Intro -----------------------------------------------------------------------------------
+
+void MakingManager::ChefActive() {
+    show(Chef.get(), true);
+    if (DoorButton) DoorButton->interactable = true;
+    if (Hand* hand = Hand::Instance.get()) hand->Reposition(kDoorHint);
+}
+
+void MakingManager::DoorClick() {
+    show(engine().ui().selected(), false);
+    if (Hand* hand = Hand::Instance.get()) hand->HideHand();
+    MoveTo(*LeftDoor, kLeftDoorOpen, kDoorSeconds);
+    MoveTo(*RightDoor, kRightDoorOpen, kDoorSeconds);
+    StartRoutine(&MakingManager::CloseDoor);
+}
+
+eng::TimedRoutine MakingManager::CloseDoor() {
+    co_await eng::Wait(2.0f);
+    for (eng::SceneObject* door : {LeftDoor.get(), RightDoor.get()})
+        if (auto* sprite = door ? door->get<eng::SpriteView>() : nullptr) sprite->drawOrder = kDoorOrderOpen;
+    MoveTo(*Chef, Point1->position(), 2.0f);
+    if (ChefAnimator) ChefAnimator->setFlag("spoon", false);
+    if (auto* walk = Chef->get<eng::StateAnimator>()) walk->setFlag("walk", true);
+    if (chefParent) ScaleTo(*chefParent, kChefWalkScale, kChefScaleSeconds);
+    co_await eng::Wait(2.2f);
+    MoveTo(*LeftDoor, kLeftDoorShut, kDoorSeconds);
+    MoveTo(*RightDoor, kRightDoorShut, kDoorSeconds);
+    MoveTo(*Chef, Point2->position(), 2.0f);
+    if (chefParent) ScaleTo(*chefParent, glm::vec3(1.0f), kChefScaleSeconds);
+    co_await eng::Wait(2.1f);
+    MoveTo(*Chef, Point3->position(), 2.0f);
+    co_await eng::Wait(1.9f);
+    Chef->setLocalScale(kChefTurned);
+    offer(item(Cake::First, 0));
+    if (auto* walk = Chef->get<eng::StateAnimator>()) walk->setFlag("walk", false);
+    if (ChefAnimator) ChefAnimator->setFlag("spoon", true);
+}
+
+void MakingManager::MoveCharacter3() { MoveTo(*Chef, Point4->position(), 2.0f); }
+
+// ---- Ingredients -----------------------------------------------------------------------------
+
+eng::SceneObject* MakingManager::pour(const Pour& p, eng::SceneObject* egg) {
+    eng::SceneObject* poured = egg ? egg : item(p.cake, makingCounter);
+    play(p.sound);
+    if (poured) {
+        if (p.tilt) {
+            poured->setLocalEulerAngles(kTilt);
+            MoveTo(*poured, MakingBowl->position() + kAboveBowl, p.seconds);
+        } else {
+            MoveTo(*poured, EggPos->position(), p.seconds);
+        }
+        enable<ScaleHelper>(poured, false);
+    }
+    ++makingCounter;
+    if (p.layer) {
+        setGrow(p.layer, true);
+        startNextTool(p.cake);
+    }
+    return poured;
+}
+
+void MakingManager::startNextTool(Cake cake) {
+    switch (cake) {
+        case Cake::First: StartRoutine(&MakingManager::NextTool); break;
+        case Cake::Second: StartRoutine(&MakingManager::NextTool2); break;
+        case Cake::Third: StartRoutine(&MakingManager::NextTool3); break;
+    }
+}
+
+void MakingManager::FloorCollide() { pour({Cake::First, PowderPouring.get(), true, 0.5f, floorLayer.get()}); }
+void MakingManager::FloorCollide2() { pour({Cake::Second, PowderPouring.get(), true, 0.5f, floorLayer.get()}); }
+void MakingManager::FloorCollide3() { pour({Cake::Third, PowderPouring.get(), true, 0.5f, floorLayer.get()}); }
+void MakingManager::JugCollide() { pour({Cake::First, LiquadPouring.get(), true, 1.0f, waterLayer.get()}); }
+void MakingManager::JugCollide2() { pour({Cake::Second, LiquadPouring.get(), true, 1.0f, waterLayer.get()}); }
+void MakingManager::JugCollide3() { pour({Cake::Third, LiquadPouring.get(), true, 1.0f, waterLayer.get()}); }
+void MakingManager::SugarCollide() { pour({Cake::First, PowderPouring.get(), true, 1.0f, SugarLayer.get()}); }
+void MakingManager::SugarCollide2() { pour({Cake::Second, PowderPouring.get(), true, 1.0f, SugarLayer.get()}); }
+void MakingManager::SugarCollide3() { pour({Cake::Third, PowderPouring.get(), true, 1.0f, SugarLayer.get()}); }
+void MakingManager::CornCollide() { pour({Cake::First, PowderPouring.get(), true, 1.0f, SugarLayer.get()}); }
+void MakingManager::CaramelCollide() { pour({Cake::First, PowderPouring.get(), true, 1.0f, CaramelLayer.get()}); }
+
+void MakingManager::MilkCollide() {
+    pour({Cake::First, LiquadPouring.get(), true, 1.0f, nullptr});
+    if (inScene(kDetourScene) && gt == 0) {
+        // Only the first milk of this scene: the pineapple slices come before the next item.
+        StartRoutine(&MakingManager::dl);
+        gt = kMilkDetourDone;
+        return;
+    }
+    setGrow(SugarLayer.get(), true);
+    StartRoutine(&MakingManager::NextTool);
+}
+
+void MakingManager::EggCollide0(eng::SceneObject* egg) {
+    if (!egg) return;
+    pour({Cake::First, nullptr, false, 1.0f, CaramelLayer.get()}, egg);
+    StartRoutine(&MakingManager::eggAnim, eng::Ref<eng::SceneObject>(egg));
+}
+
+void MakingManager::EggCollide(eng::SceneObject* egg) {
+    if (!egg) return;
+    pour({Cake::Second, nullptr, false, 1.0f, CaramelLayer.get()}, egg);
+    StartRoutine(&MakingManager::eggAnim, eng::Ref<eng::SceneObject>(egg));
+}
+
+void MakingManager::EggCollide2(eng::SceneObject* egg) {
+    if (!egg) return;
+    pour({Cake::Third, nullptr, false, 1.0f, CaramelLayer.get()}, egg);
+    StartRoutine(&MakingManager::eggAnim, eng::Ref<eng::SceneObject>(egg));
+}
+
+void MakingManager::PineAppleSliceTouch(eng::SceneObject* slice) {
+    if (!slice) return;
+    eng::destroy(*slice);
+    if (++sliceCounter < kPineappleSlices) return;
+    sliceCounter = 0;
+    setGrow(SugarLayer.get(), true);
+    StartRoutine(&MakingManager::NextTool);
+    StartRoutine(&MakingManager::dl2);
+}
+
+// The next item is read after the wait: two quick steps offer the one two places on, twice.
+void MakingManager::offerNext(Cake cake) {
+    stop(PowderPouring.get());
+    stop(LiquadPouring.get());
+    play(ApplySound.get());
+    if (MakingBowl) starAt(*MakingBowl);
+    offer(item(cake, makingCounter));
+}
+
+eng::TimedRoutine MakingManager::NextTool() {
+    co_await eng::Wait(kNextItemSeconds);
+    offerNext(Cake::First);
+}
+
+eng::TimedRoutine MakingManager::NextTool2() {
+    co_await eng::Wait(kNextItemSeconds);
+    offerNext(Cake::Second);
+}
+
+eng::TimedRoutine MakingManager::NextTool3() {
+    co_await eng::Wait(kNextItemSeconds);
+    offerNext(Cake::Third);
+}
+
+eng::TimedRoutine MakingManager::eggAnim(eng::Ref<eng::SceneObject> egg) {
+    co_await eng::Wait(1.0f);
+    show(EggYolk.get(), true);
+    setCollider(egg.get(), false);
+    co_await eng::Wait(0.5f);
+    show(EggYolk.get(), false);
+}
+
+eng::TimedRoutine MakingManager::dl() {
+    co_await eng::Wait(3.0f);
+    MoveTo(*PineAppleSlices, Stove->position(), 1.0f);
+}
+
+eng::TimedRoutine MakingManager::dl2() {
+    co_await eng::Wait(2.0f);
+    MoveTo(*PineAppleSlices, kSlicesAway, 1.0f);
+}
+
+// ---- Whisking --------------------------------------------------------------------------------
+
+void MakingManager::MixingCollide() { whiskTick(Cake::First); }
+void MakingManager::MixingCollide2() { whiskTick(Cake::Second); }
+// The third cake's whisk is not withdrawn, so one left in the bowl fills the bar again and
+// sets the bowl aside once more; the bowl has moved away from it by then, so a whisk that
+// the player lets go of stops touching it.
+void MakingManager::MixingCollide3() { whiskTick(Cake::Third); }
+
+void MakingManager::whiskTick(Cake cake) {
+    if (MixingSound && !MixingSound->isPlaying()) MixingSound->play();
+    if (statusSlider) statusSlider->object().setActive(true);
+    fillValue = fillValue + (1.0f - fillValue) * kRate;
+    if (statusSlider) statusSlider->setValue(fillValue);
+    if (auto* batter = Complete1 ? Complete1->get<eng::SpriteView>() : nullptr) {
+        cl = batter->color;
+        cl.a = cl.a + (1.0f - cl.a) * kRate;
+        alphaValue = cl.a;
+        batter->color = cl;
+    }
+    if (fillValue < kBarDone) return;
+
+    if (Complete1) starAt(*Complete1);
+    stop(MixingSound.get());
+    play(ApplySound.get());
+    if (cake != Cake::Third) withdraw(item(cake, makingCounter));
+    for (eng::SceneObject* layer : {waterLayer.get(), floorLayer.get(), SugarLayer.get(), CaramelLayer.get()}) {
+        if (!layer) continue;
+        setGrow(layer, false);
+        layer->setLocalScale(glm::vec3(0.0f));
+    }
+    if (FullScreenEffect) FullScreenEffect->play();
+    if (MixingParticles) MixingParticles->stop();
+    if (cake == Cake::First || (cake == Cake::Third && inScene(kDetourScene))) StartRoutine("placeBowl");
+    else if (cake == Cake::Second) StartRoutine("placeBowl2");
+    else StartRoutine("placeBowl3");
+    makingCounter = 0;
+    alphaValue = 0.0f;
+    fillValue = 0.0f;
+    if (statusSlider) {
+        statusSlider->setValue(0.0f);
+        statusSlider->object().setActive(false);
+    }
+}
+
+// ---- The bowl set aside and the tins -------------------------------------------------------------
+
+void MakingManager::setBowlAside() {
+    MoveTo(*MakingBowl, bowlPlacingPoint->position(), 1.0f);
+    MakingBowl->setLocalScale(kBowlAsideScale);
+}
+
+eng::TimedRoutine MakingManager::placeBowl() {
+    setBowlAside();
+    setCollider(shapeBowl.get(), true);
+    co_await eng::Wait(2.0f);
+    if (CakeCounter == 1 || CakeCounter == 3) setGrow(shapeBowl.get(), true);
+    else if (CakeCounter == 2) setGrow(shapedBowl2.get(), true);
+    else co_return;
+    // The tin button is hidden by its own tap; without showing it again the next tin could
+    // never be placed.
+    show(BowlButton.get(), true);
+}
+
+eng::TimedRoutine MakingManager::placeBowl2() {
+    co_await eng::Wait(2.0f);
+    setBowlAside();
+    setGrow(shapeBowl.get(), true);
+    setCollider(shapeBowl.get(), true);
+    setCollider(shappedPoint.get(), false);
+    show(Stove.get(), true);
+    setCollider(MakingBowl.get(), false);
+    setCollider(Stove.get(), true);
+    setCollider(childAt(MakingBowl.get(), 4), false);
+    // As the tin button: hidden by its tap, so the stove step needs it shown here.
+    show(BowlButton2.get(), true);
+}
+
+eng::TimedRoutine MakingManager::placeBowl3() {
+    co_await eng::Wait(2.0f);
+    setGrow(MakingBowl.get(), true);
+    MoveTo(*Glass, Stove->position() + glm::vec3(0.0f, 1.0f, 0.0f), 1.0f);
+    setCollider(childAt(MakingBowl.get(), 4), true);
+    setCollider(childAt(MakingBowl.get(), 5), false);
+    setCollider(Glass.get(), true);
+}
+
+void MakingManager::shapedBowlclick() {
+    show(BowlButton.get(), false);
+    setGrow(shapeBowl.get(), false);
+    if (CakeCounter == 2) {
+        setGrow(shapedBowl2.get(), false);
+        if (shapedBowl2) MoveTo(*shapedBowl2, shappedPoint->position(), 1.0f);
+        CakeCounter = 3;
+    } else if (CakeCounter == 1) {
+        if (shapeBowl) MoveTo(*shapeBowl, shappedPoint->position(), 1.0f);
+        setGrow(shapeBowl.get(), false);
+        CakeCounter = 2;
+    }
+    StartRoutine("placeFloor");
+}
+
+eng::TimedRoutine MakingManager::placeFloor() {
+    co_await eng::Wait(1.0f);
+    offer(Complete1.get());
+    setGrow(MakingBowl.get(), true);
+    setCollider(shapeBowl.get(), true);
+}
+
+// ---- Oven, cream layers and decoration ----------------------------------------------------------
+
+eng::ClipPlayer* MakingManager::handClip() {
+    eng::SceneObject* first = childAt(HandParent.get(), 0);
+    return first ? first->get<eng::ClipPlayer>() : nullptr;
+}
+
+void MakingManager::pointHand(glm::vec3 position, glm::vec3 turn) {
+    if (Hand* hand = Hand::Instance.get()) {
+        hand->Reposition(position);
+        hand->Rotation(turn);
+    }
+}
+
+void MakingManager::setDoor(glm::vec3 scale) {
+    if (OvenDoor) OvenDoor->setLocalScale(scale);
+}
+
+void MakingManager::Oven() {
+    setGrow(MakingBowl.get(), false);
+    if (MakingBowl) MakingBowl->setLocalScale(kBowlAsideScale);
+    setDoor(kDoorOpen);
+    if (eng::ClipPlayer* clip = handClip()) clip->stop();
+    if (Hand* hand = Hand::Instance.get()) hand->ShowHand();
+    if (OvenDoor) pointHand(OvenDoor->position() + glm::vec3(0.0f, 1.0f, 0.0f), {0.0f, 0.0f, 180.0f});
+    if (eng::ClipPlayer* clip = handClip()) clip->play();
+}
+
+void MakingManager::Oven2() {
+    if (Hand* hand = Hand::Instance.get()) hand->HideHand();
+    show(OvenLight.get(), true);
+    play(OvenSond.get());
+    setDoor(glm::vec3(1.0f));
+    StartRoutine("LightOff");
+}
+
+eng::TimedRoutine MakingManager::LightOff() {
+    co_await eng::Wait(kBakeSeconds);
+    show(OvenLight.get(), false);
+    if (f >= 2) {
+        if (OvenButton) OvenButton->interactable = false;
+        if (OvenButton2) {
+            OvenButton2->object().setActive(true);
+            OvenButton2->interactable = true;
+        }
+    } else {
+        if (OvenButton) {
+            OvenButton->object().setActive(true);
+            OvenButton->interactable = true;
+        }
+        ++f;
+    }
+    setDoor(kDoorOpen);
+    stop(OvenSond.get());
+    if (HandParent) engine().tweener().pause(*HandParent);
+    if (OvenDoor) pointHand(OvenDoor->position() + glm::vec3(0.0f, -0.5f, 0.0f), glm::vec3(0.0f));
+    if (eng::ClipPlayer* clip = handClip()) {
+        clip->setEnabled(true);
+        clip->play();
+    }
+}
+
+void MakingManager::OvenClick() {
+    if (Hand* hand = Hand::Instance.get()) hand->HideHand();
+    if (OvenButton) OvenButton->interactable = false;
+    setDoor(kDoorOpen);
+    StartRoutine("PlaceshapedAgain");
+}
+
+eng::TimedRoutine MakingManager::PlaceshapedAgain() {
+    if (CakeCounter2 == 1) {
+        co_await eng::Wait(0.5f);
+        if (shapeBowl && Stove) MoveTo(*shapeBowl, Stove->position(), 1.0f);
+        co_await eng::Wait(0.5f);
+        setDoor(glm::vec3(1.0f));
+        if (MakingBowl && shappedPoint) MoveTo(*MakingBowl, shappedPoint->position(), 1.0f);
+        if (eng::SceneObject* first = item(Cake::First, 0)) {
+            engine().tweener().resume(*first);
+            offer(first);
+        }
+        show(ShapedBowl2.get(), true);
+        setCollider(ShapedBowl2.get(), true);
+        CakeCounter2 = 2;
+    } else if (CakeCounter2 == 2) {
+        co_await eng::Wait(0.5f);
+        if (ShapedBowl2 && shappedPoint) MoveTo(*ShapedBowl2, shappedPoint->position(), 1.0f);
+        co_await eng::Wait(0.5f);
+        setDoor(glm::vec3(1.0f));
+        setCollider(childAt(shapeBowl.get(), 0), true);
+        setCollider(ShapedBowl2.get(), true);
+        offer(Creame.get());
+    }
+}
+
+void MakingManager::OvenClick2() {
+    if (Hand* hand = Hand::Instance.get()) hand->HideHand();
+    if (OvenButton2) OvenButton2->interactable = false;
+    show(WaterLayer2.get(), false);
+    setDoor(kDoorOpen);
+    StartRoutine("PlaceshapedAgain2");
+}
+
+eng::TimedRoutine MakingManager::PlaceshapedAgain2() {
+    co_await eng::Wait(0.5f);
+    if (shapeBowl && shappedPoint) MoveTo(*shapeBowl, shappedPoint->position(), 1.0f);
+    co_await eng::Wait(0.5f);
+    setDoor(glm::vec3(1.0f));
+    offer(Creame.get());
+}
+
+void MakingManager::Cake1Collide(eng::SceneObject* layer) {
+    if (!layer || !Creame) return;
+    MoveTo(*Creame, layer->position() + glm::vec3(0.0f, 1.8f, 0.0f), 1.0f);
+    setCollider(layer, false);
+    show(childAt(Creame.get(), 0), true);
+    StartRoutine(&MakingManager::stopCream, eng::Ref<eng::SceneObject>(layer));
+}
+
+eng::TimedRoutine MakingManager::stopCream(eng::Ref<eng::SceneObject> layer) {
+    co_await eng::Wait(2.0f);
+    stopCream4(layer.get());
+}
+
+void MakingManager::layerDone(eng::SceneObject& layer) {
+    if (StarEffect) StarEffect->object().setPosition(layer.position());
+    show(childAt(&layer, 1), true);
+    show(childAt(&layer, 0), false);
+    if (StarEffect) StarEffect->play();
+}
+
+void MakingManager::stopCream4(eng::SceneObject* layer) {
+    if (!layer) return;
+    layerDone(*layer);
+    show(childAt(Creame.get(), 0), false);
+    if (Creame) Creame->setLocalEulerAngles(glm::vec3(0.0f));
+    if (eng::SceneObject* top = childAt(layer, 0))
+        if (auto* sprite = top->get<eng::SpriteView>()) sprite->sprite = Layer1;
+    if (Creame && CreamPoint) MoveTo(*Creame, CreamPoint->position(), 1.0f);
+    setCollider(Creame.get(), true);
+    ++CreamCounter;
+    eng::log(std::to_string(CreamCounter));
+    eng::SceneObject* firstTop = childAt(shapeBowl.get(), 1);
+    if (CreamCounter >= 4) {
+        setCollider(Creame.get(), false);
+        setCollider(firstTop, true);
+        enable<ScaleHelper>(firstTop, true);
+        CreamCounter = 0;
+        show(cake1.get(), false);
+        show(Cake22.get(), true);
+    } else if (CreamCounter == 2) {
+        setCollider(Creame.get(), false);
+        for (eng::SceneObject* o : {firstTop, ShapedBowl2.get()}) {
+            setCollider(o, true);
+            enable<ScaleHelper>(o, true);
+        }
+        if (inScene(kDetourScene)) {
+            if (shapeBowl && ShapedBowl2)
+                MoveTo(*shapeBowl, ShapedBowl2->position() + glm::vec3(-0.7f, -0.7f, 0.0f), 1.0f);
+            if (Stove) starAt(*Stove);
+            show(Stove.get(), true);
+            for (eng::SceneObject* o : {firstTop, ShapedBowl2.get()}) {
+                setCollider(o, false);
+                enable<ScaleHelper>(o, false);
+            }
+            if (shapedBowl3 && Stove) MoveTo(*shapedBowl3, Stove->position(), 1.0f);
+            setCollider(MakingBowl.get(), false);
+            offer(item(Cake::First, 1));
+        } else {
+            show(cake1.get(), true);
+            show(Cake22.get(), false);
+        }
+    } else if (CreamCounter == 3) {
+        if (inScene("Level4")) {
+            show(cake1.get(), true);
+            show(Cake22.get(), false);
+        } else if (inScene(kDetourScene)) {
+            show(cake1.get(), false);
+            show(Cake22.get(), false);
+            show(Cake5.get(), true);
+        }
+    }
+}
+// ---- Stove, chocolate and the third tin ---------------------------------------------------------
+
+void MakingManager::shapedBowlclick2() {
+    show(BowlButton2.get(), false);
+    show(WaterLayer2.get(), true);
+    setGrow(shapeBowl.get(), false);
+    if (shapeBowl && Stove) MoveTo(*shapeBowl, Stove->position(), 1.0f);
+    show(Stove.get(), true);
+    setGrow(shapeBowl.get(), false);
+    offer(chocolate.get());
+    setCollider(shapeBowl.get(), true);
+    setCollider(childAt(MakingBowl.get(), 4), false);
+}
+
+void MakingManager::Cake1Collide2(eng::SceneObject* layer, eng::SceneObject* choc) {
+    if (!layer || !choc) return;
+    MoveTo(*choc, layer->position() + glm::vec3(0.0f, 1.8f, 0.0f), 1.0f);
+    setCollider(layer, false);
+    show(childAt(choc, 0), true);
+    StartRoutine(&MakingManager::stopChocolate, eng::Ref<eng::SceneObject>(layer), eng::Ref<eng::SceneObject>(choc));
+}
+
+eng::TimedRoutine MakingManager::stopChocolate(eng::Ref<eng::SceneObject> layer, eng::Ref<eng::SceneObject> choc) {
+    co_await eng::Wait(2.0f);
+    if (layer) {
+        if (StarEffect) StarEffect->object().setPosition(layer->position());
+        show(childAt(layer.get(), 0), false);
+    }
+    if (StarEffect) StarEffect->play();
+    if (choc) {
+        show(childAt(choc.get(), 0), false);
+        choc->setLocalEulerAngles(glm::vec3(0.0f));
+        if (chocolatePoint) MoveTo(*choc, chocolatePoint->position(), 1.0f);
+    }
+    show(stoveButton.get(), true);
+    setGrow(layer.get(), true);
+}
+
+void MakingManager::StoveClick() {
+    show(stoveButton.get(), false);
+    show(fire.get(), true);
+    setGrow(shapeBowl.get(), false);
+    setCollider(childAt(MakingBowl.get(), 4), true);
+    StartRoutine("shapedBowlMove3");
+}
+
+eng::TimedRoutine MakingManager::shapedBowlMove3() {
+    co_await eng::Wait(2.0f);
+    if (shapeBowl && shappedPoint) MoveTo(*shapeBowl, shappedPoint->position(), 1.0f);
+    StartRoutine("placeFloor");
+    show(fire.get(), false);
+    setCollider(Stove.get(), false);
+    if (auto* tin = shapeBowl ? shapeBowl->get<MakingDrag>() : nullptr) tin->isStop = false;
+    else eng::log("MakingManager: shapeBowl has no MakingDrag to unlock");
+}
+
+eng::SceneObject* MakingManager::pourIntoThirdTin(int index, eng::SoundSource* sound) {
+    play(sound);
+    eng::SceneObject* poured = item(Cake::First, index);
+    if (poured && shapedBowl3) {
+        poured->setLocalEulerAngles(kTilt);
+        MoveTo(*poured, shapedBowl3->position() + kAboveBowl, 1.0f);
+    }
+    return poured;
+}
+
+void MakingManager::jugCollide4() {
+    withdraw(pourIntoThirdTin(1, LiquadPouring.get()));
+    setGrow(water3Layer.get(), true);
+    StartRoutine("sugar3Active");
+}
+
+eng::TimedRoutine MakingManager::sugar3Active() {
+    co_await eng::Wait(kNextItemSeconds);
+    stop(LiquadPouring.get());
+    offer(item(Cake::First, 2));
+}
+
+void MakingManager::SugarCollide4() {
+    enable<ScaleHelper>(pourIntoThirdTin(2, PowderPouring.get()), false);
+    setGrow(sugar3Layer.get(), true);
+    StartRoutine("sugar3Active2");
+}
+
+eng::TimedRoutine MakingManager::sugar3Active2() {
+    co_await eng::Wait(kNextItemSeconds);
+    stop(PowderPouring.get());
+    offer(Creame.get());
+}
+
+void MakingManager::Cake1Collide2(eng::SceneObject* layer) {
+    if (!layer) return;
+    // The cream aims at the third tin whatever layer it touched.
+    if (Creame && shapedBowl3) MoveTo(*Creame, shapedBowl3->position() + glm::vec3(0.0f, 1.8f, 0.0f), 1.0f);
+    setCollider(layer, false);
+    show(childAt(Creame.get(), 0), true);
+    StartRoutine(&MakingManager::stopCream2, eng::Ref<eng::SceneObject>(layer));
+}
+
+eng::TimedRoutine MakingManager::stopCream2(eng::Ref<eng::SceneObject> layer) {
+    co_await eng::Wait(3.0f);
+    if (layer) layerDone(*layer);
+    show(childAt(Creame.get(), 0), false);
+    if (Creame) {
+        Creame->setLocalEulerAngles(glm::vec3(0.0f));
+        if (CreamPoint) MoveTo(*Creame, CreamPoint->position(), 1.0f);
+    }
+    show(stoveBtn2.get(), true);
+}
+
+void MakingManager::StoveClick2() {
+    show(fire.get(), true);
+    show(stoveBtn2.get(), false);
+    setCollider(Stove.get(), false);
+    StartRoutine("stopFire");
+}
+
+eng::TimedRoutine MakingManager::stopFire() {
+    co_await eng::Wait(5.0f);
+    show(fire.get(), false);
+    show(childAt(shapedBowl3.get(), 1), true);
+    show(sugar3Layer.get(), false);
+    show(water3Layer.get(), false);
+    show(Cake4.get(), true);
+    eng::SceneObject* tops[] = {childAt(shapeBowl.get(), 1), ShapedBowl2.get(), shapedBowl3.get()};
+    for (eng::SceneObject* o : tops) setCollider(o, true);
+    for (eng::SceneObject* o : tops) enable<ScaleHelper>(o, true);
+}
+
+void MakingManager::Cake1Layer1(eng::SceneObject*) {}
+void MakingManager::Cake1Layer2(eng::SceneObject*) {}
+void MakingManager::CandyLayer(eng::SceneObject*) {}
+void MakingManager::changeGarlish(eng::SceneObject*, eng::SceneObject*) {}
+void MakingManager::changePaste(eng::SceneObject*, eng::SceneObject*) {}
+void MakingManager::changeTop(eng::SceneObject*, eng::SceneObject*) {}
+void MakingManager::ShowDecotion(int) {}
+
+void registerMakingManagerScripts() { eng::registerComponent<MakingManager>(); }
+
+}  // namespace game

@@ -1,0 +1,481 @@
+// The cake-making scene as the game ships it ("Level4n"), played by pointer: the door, the
+// ingredients poured into the bowl, the pineapple detour, the egg, the whisk, the tin button
+// and the batter dropped into the tin. Copies of the same file loaded under other names check
+// the branches that the scene's name selects.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "core/core.hpp"
+#include "core/motion.hpp"
+#include "engine/engine.hpp"
+#include "engine/media.hpp"
+#include "engine/physics.hpp"
+#include "engine/scene_file.hpp"
+#include "engine/ui.hpp"
+#include "frontend/frontend.hpp"
+#include "levels/cake_making/cake2_drage.hpp"
+#include "levels/cake_making/cake_making.hpp"
+#include "levels/cake_making/making_drag.hpp"
+#include "levels/cake_making/making_manager.hpp"
+#include "support/harness.hpp"
+#include "support/near.hpp"
+#include "support/pointer.hpp"
+
+namespace {
+
+using eng::SceneObject;
+
+const std::filesystem::path kScenes = std::filesystem::path(KITCHEN_SOURCE_DIR) / "scenes";
+
+class Level4nScene : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        eng::registerEngineComponents();
+        game::registerCoreScripts();
+        game::registerFrontendScripts();
+        game::registerCakeMakingScripts();
+    }
+
+    void SetUp() override { eng::useSceneFiles(h.engine(), kScenes); }
+
+    // Loads the shipped file, under its own name or under another.
+    void load(const std::string& name = "Level4n") {
+        if (name != "Level4n") {
+            std::string error;
+            auto builder = eng::prepareSceneFile(h.engine(), kScenes / "cake_making" / "Level4n.json", error);
+            ASSERT_TRUE(builder) << error;
+            h.engine().registerScene(name, *builder);
+        }
+        ASSERT_TRUE(h.engine().loadSceneNow(name)) << h.log().back();
+        h.frames(1);
+    }
+
+    SceneObject& at(const std::string& path) {
+        SceneObject* o = eng::findByPath(h.engine(), path);
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+    bool offered(const std::string& path) {
+        SceneObject& o = at(path);
+        return o.get<eng::ColliderBox>()->enabled() && o.get<game::ScaleHelper>()->enabled();
+    }
+    bool colliderOn(const std::string& path) { return at(path).get<eng::ColliderBox>()->enabled(); }
+    bool growing(const std::string& path) { return at(path).get<game::ScaleHelper2>()->enabled(); }
+    int played(const char* object) { return h.engine().media().count(object, "play"); }
+    game::MakingManager& level() { return *at("Level").get<game::MakingManager>(); }
+    float alpha(const std::string& path) { return at(path).get<eng::SpriteView>()->color.a; }
+
+    // Press on the item, carry it onto the target and let go.
+    void dropOn(const std::string& item, const std::string& target) {
+        test::pressOn(h, at(item));
+        test::dragTo(h, at(target).position(), 6);
+        test::hold(h, 2);
+        test::release(h);
+    }
+
+    void openDoor() {
+        h.seconds(1.05f);  // the intro clip's event shows the chef and frees the door button
+        test::click(h, at("Canvas/DoorButton"));
+        h.seconds(8.3f);
+    }
+
+    // Pours floor, water and sugar, each offered 5 s after the one before.
+    void pourFirstThree() {
+        for (const char* item : {"Cake1Tools/floor", "Cake1Tools/waterJug", "Cake1Tools/Sugar"}) {
+            ASSERT_TRUE(offered(item)) << item;
+            dropOn(item, "MakingBowl");
+            h.seconds(5.1f);
+        }
+    }
+
+    test::Harness h;
+};
+
+TEST_F(Level4nScene, TheIntroOpensTheDoorsWalksTheChefInAndOffersTheFirstItem) {
+    load();
+    EXPECT_FALSE(at("Kitchen/ChefRoot/Chef").isActiveSelf());
+    EXPECT_FALSE(at("Canvas/statusSlider").isActiveSelf());
+    EXPECT_FALSE(at("Canvas/BowlButton").isActiveSelf()) << "the tin button waits for the batter";
+    EXPECT_EQ(h.engine().timeScale(), 1.0f);
+    test::click(h, at("Canvas/DoorButton"));
+    EXPECT_TRUE(at("Canvas/DoorButton").isActiveSelf()) << "the door takes no tap before the chef shows";
+
+    h.seconds(1.05f);
+    EXPECT_TRUE(at("Kitchen/ChefRoot/Chef").isActiveSelf());
+    EXPECT_TRUE(test::Near(at("HelpingHand").position(), {-2.6f, 0.2f, 0.0f}));
+    EXPECT_TRUE(at("HelpingHand/Hand").isActiveSelf());
+
+    test::click(h, at("Canvas/DoorButton"));
+    EXPECT_FALSE(at("Canvas/DoorButton").isActiveSelf()) << "the pressed button hides itself";
+    EXPECT_FALSE(at("HelpingHand/Hand").isActiveSelf());
+    h.seconds(2.05f);
+    EXPECT_TRUE(test::Near(at("Kitchen/LeftDoor").position(), {-4.5f, 0.75f, 0.0f}));
+    EXPECT_TRUE(test::Near(at("Kitchen/RightDoor").position(), {-1.7f, 0.75f, 0.0f}));
+    EXPECT_EQ(at("Kitchen/LeftDoor").get<eng::SpriteView>()->drawOrder, 3);
+    EXPECT_TRUE(at("Kitchen/ChefRoot/Chef").get<eng::StateAnimator>()->flag("walk"));
+    h.seconds(0.5f);
+    EXPECT_TRUE(test::Near(at("Kitchen/ChefRoot").localScale(), {0.8f, 0.8f, 1.0f}))
+        << "the chef's parent shrinks while it walks, never the chef";
+    h.seconds(1.5f);
+    EXPECT_TRUE(test::Near(at("Kitchen/ChefRoot/Chef").position(), at("Kitchen/Point1").position(), 0.05f));
+    h.seconds(4.05f);  // 8.1 s after the tap
+    EXPECT_FALSE(offered("Cake1Tools/floor"));
+    h.seconds(0.2f);
+    EXPECT_TRUE(offered("Cake1Tools/floor"));
+    EXPECT_TRUE(test::Near(at("Kitchen/LeftDoor").position(), {-3.6f, 0.75f, 0.0f}));
+    EXPECT_TRUE(test::Near(at("Kitchen/ChefRoot/Chef").localScale(), {-0.18f, 0.18f, 0.18f}));
+    EXPECT_TRUE(test::Near(at("Kitchen/ChefRoot").localScale(), glm::vec3(1.0f)));
+    EXPECT_FALSE(at("Kitchen/ChefRoot/Chef").get<eng::StateAnimator>()->flag("walk"));
+    EXPECT_TRUE(at("Kitchen/ChefRoot/Chef/Arm").get<eng::StateAnimator>()->flag("spoon"));
+}
+
+TEST_F(Level4nScene, APourFliesToThePourPointStreamsAndGoesHomeUsedUp) {
+    load();
+    openDoor();
+    SceneObject& floor = at("Cake1Tools/floor");
+    const glm::vec3 home = floor.position();
+    dropOn("Cake1Tools/floor", "MakingBowl");
+    EXPECT_EQ(played("PowderPouring"), 1);
+    EXPECT_TRUE(at("Cake1Tools/floor/Stream").isActiveSelf());
+    EXPECT_FALSE(colliderOn("Cake1Tools/floor"));
+    EXPECT_TRUE(growing("MakingBowl/floorLayer"));
+    EXPECT_EQ(level().makingCounterValue(), 1);
+    h.seconds(1.05f);
+    EXPECT_TRUE(test::Near(floor.position(), {-1.65f, -1.4f, 0.0f})) << "the pour's move replaces the level's";
+    EXPECT_TRUE(test::Near(floor.localEulerAngles(), {0.0f, 0.0f, 310.0f}));
+    test::pressOn(h, floor);
+    EXPECT_TRUE(test::Near(floor.position(), {-1.65f, -1.4f, 0.0f})) << "a pouring item takes no press";
+    test::release(h);
+    h.seconds(3.0f);
+    EXPECT_FALSE(at("Cake1Tools/floor/Stream").isActiveSelf());
+    EXPECT_TRUE(test::Near(floor.localEulerAngles(), glm::vec3(0.0f)));
+    const float away = glm::length(home - floor.position());
+    h.seconds(away / game::Cake2Drage::kReturnSpeed + 0.05f);
+    EXPECT_TRUE(test::Near(floor.position(), home));
+    EXPECT_FALSE(floor.get<game::Cake2Drage>()->isDone);
+    h.seconds(0.3f);
+    EXPECT_FALSE(colliderOn("Cake1Tools/floor")) << "a poured ingredient is used once";
+    EXPECT_TRUE(offered("Cake1Tools/waterJug"));
+    EXPECT_EQ(played("ApplySound"), 1);
+    EXPECT_EQ(h.engine().media().count("StarEffect", "play"), 1);
+    EXPECT_TRUE(test::Near(at("Level/StarEffect").position(), at("MakingBowl").position()));
+}
+
+TEST_F(Level4nScene, PlayedThroughFromTheDoorToTheBatterInTheTin) {
+    load();
+    openDoor();
+    pourFirstThree();
+
+    // The first milk of this scene: the pineapple slices come before the next item.
+    ASSERT_TRUE(offered("Cake1Tools/milk"));
+    dropOn("Cake1Tools/milk", "MakingBowl");
+    EXPECT_EQ(played("LiquadPouring"), 2);
+    EXPECT_TRUE(at("Cake1Tools/milk/Stream").isActiveSelf());
+    h.seconds(4.1f);
+    EXPECT_TRUE(test::Near(at("PineAppleSlices").position(), at("Kitchen/Stove").position()));
+    h.seconds(1.0f);
+    EXPECT_FALSE(offered("Cake1Tools/egg")) << "the slices come first";
+    for (int i = 0; i < 4; ++i) {
+        const std::string slice = "PineAppleSlices/Slice" + std::to_string(i);
+        dropOn(slice, "MakingBowl");
+        h.frames(1);
+        EXPECT_EQ(eng::findByPath(h.engine(), slice), nullptr) << "a used slice is gone";
+    }
+    h.seconds(3.1f);
+    EXPECT_TRUE(test::Near(at("PineAppleSlices").position(), {0.0f, -9.0f, 0.0f}));
+    h.seconds(2.0f);
+    ASSERT_TRUE(offered("Cake1Tools/egg"));
+
+    // The egg stays where it cracks, its yolk shown for half a second.
+    dropOn("Cake1Tools/egg", "MakingBowl");
+    EXPECT_TRUE(growing("MakingBowl/CaramelLayer"));
+    h.seconds(1.1f);
+    EXPECT_TRUE(test::Near(at("Cake1Tools/egg").position(), at("Kitchen/EggPos").position()));
+    EXPECT_TRUE(at("Kitchen/EggYolk").isActiveSelf());
+    EXPECT_FALSE(colliderOn("Cake1Tools/egg"));
+    h.seconds(0.5f);
+    EXPECT_FALSE(at("Kitchen/EggYolk").isActiveSelf());
+    h.seconds(3.5f);
+    ASSERT_TRUE(offered("Cake1Tools/Mixture"));
+
+    // Whisking: one tick on the first contact and one per physics step of contact.
+    test::pressOn(h, at("Cake1Tools/Mixture"));
+    test::dragTo(h, at("MakingBowl").position(), 6);
+    EXPECT_TRUE(at("Canvas/statusSlider").isActiveSelf());
+    EXPECT_TRUE(h.engine().media().count("MixingParticles", "play") >= 1);
+    h.seconds(5.0f);
+    const float halfway = at("Canvas/statusSlider").get<eng::Slider>()->value();
+    EXPECT_GT(halfway, 0.3f);
+    EXPECT_LT(halfway, 0.98f);
+    EXPECT_NEAR(alpha("MakingBowl/CompleteLayer"), halfway, 1e-4f) << "the batter fades in with the bar";
+    h.seconds(7.0f);
+    EXPECT_FALSE(at("Canvas/statusSlider").isActiveSelf()) << "the bar is full";
+    EXPECT_FLOAT_EQ(at("Canvas/statusSlider").get<eng::Slider>()->value(), 0.0f);
+    EXPECT_FALSE(colliderOn("Cake1Tools/Mixture")) << "the whisk is withdrawn";
+    EXPECT_EQ(level().makingCounterValue(), 0);
+    EXPECT_TRUE(test::Near(at("MakingBowl/floorLayer").localScale(), glm::vec3(0.0f)));
+    EXPECT_EQ(h.engine().media().count("FullScreenEffect", "play"), 1);
+    test::release(h);
+    h.seconds(1.05f);
+    EXPECT_TRUE(test::Near(at("MakingBowl").position(), at("Kitchen/bowlPlacingPoint").position()));
+    EXPECT_TRUE(test::Near(at("MakingBowl").localScale(), {0.63f, 0.63f, 1.0f}));
+    h.seconds(1.0f);
+    EXPECT_TRUE(growing("Tins/shapeBowl")) << "the tin to fill pulses";
+    ASSERT_TRUE(at("Canvas/BowlButton").isActiveSelf());
+
+    // The tin button brings the tin to the work spot; a second later the batter is offered.
+    test::click(h, at("Canvas/BowlButton"));
+    EXPECT_FALSE(at("Canvas/BowlButton").isActiveSelf());
+    EXPECT_EQ(level().cakeCounterValue(), 2);
+    h.seconds(0.9f);
+    EXPECT_FALSE(offered("MakingBowl/CompleteLayer"));
+    h.seconds(0.2f);
+    EXPECT_TRUE(test::Near(at("Tins/shapeBowl").position(), at("Kitchen/shappedPoint").position()));
+    ASSERT_TRUE(offered("MakingBowl/CompleteLayer"));
+
+    dropOn("MakingBowl/CompleteLayer", "Tins/shapeBowl");
+    EXPECT_TRUE(at("Tins/shapeBowl/Batter").isActiveSelf());
+    EXPECT_FLOAT_EQ(alpha("MakingBowl/CompleteLayer"), 0.0f);
+    EXPECT_FALSE(colliderOn("MakingBowl/CompleteLayer")) << "the used batter fills no other tin";
+    auto* tinDrag = at("Tins/shapeBowl").get<game::MakingDrag>();
+    EXPECT_FALSE(tinDrag->isStop) << "the tin may now be dragged";
+    // The oven opens and the hand points at it, turned.
+    EXPECT_TRUE(test::Near(at("Kitchen/OvenDoor").localScale(), {1.0f, 0.3f, 1.0f}));
+    EXPECT_TRUE(test::Near(at("MakingBowl").localScale(), {0.63f, 0.63f, 1.0f}));
+    EXPECT_TRUE(at("HelpingHand/Hand").isActiveSelf());
+    EXPECT_TRUE(test::Near(at("HelpingHand").position(), at("Kitchen/OvenDoor").position() + glm::vec3(0, 1, 0)));
+    EXPECT_TRUE(test::Near(at("HelpingHand").eulerAngles(), {0.0f, 0.0f, 180.0f}));
+
+    // The tin follows the finger through its MakingDrag alone and goes home when let go.
+    const glm::vec3 tinHome = at("Tins/shapeBowl").position();
+    test::pressOn(h, at("Tins/shapeBowl"));
+    test::dragTo(h, tinHome + glm::vec3(0.0f, 1.0f, 0.0f), 4);
+    EXPECT_TRUE(test::Near(at("Tins/shapeBowl").position(), tinHome + glm::vec3(0.0f, 1.0f, 0.0f), 1e-3f));
+    test::release(h);
+    h.seconds(0.2f);
+    EXPECT_TRUE(test::Near(at("Tins/shapeBowl").position(), tinHome, 1e-3f));
+    EXPECT_EQ(at("Tins/shapeBowl").get<eng::SpriteView>()->drawOrder, 3);
+
+    // Into the oven: the tin stays there, locked.
+    dropOn("Tins/shapeBowl", "Kitchen/Oven");
+    h.seconds(1.0f);
+    EXPECT_TRUE(test::Near(at("Tins/shapeBowl").position(), at("Kitchen/Oven").position()));
+    EXPECT_TRUE(test::Near(at("Tins/shapeBowl").localScale(), glm::vec3(0.9f)));
+    EXPECT_TRUE(tinDrag->isStop);
+
+    // The bake: door shut, light and sound; 5 s later the oven button and the hand below the door.
+    EXPECT_TRUE(test::Near(at("Kitchen/OvenDoor").localScale(), glm::vec3(1.0f)));
+    EXPECT_TRUE(at("Kitchen/OvenLight").isActiveSelf());
+    EXPECT_EQ(played("OvenSond"), 1);
+    EXPECT_FALSE(at("HelpingHand/Hand").isActiveSelf());
+    EXPECT_FALSE(at("Canvas/OvenButton").isActiveSelf());
+    h.seconds(4.2f);
+    EXPECT_FALSE(at("Kitchen/OvenLight").isActiveSelf());
+    ASSERT_TRUE(at("Canvas/OvenButton").isActiveSelf());
+    EXPECT_EQ(level().bakesAtOvenButton(), 1);
+    EXPECT_TRUE(test::Near(at("Kitchen/OvenDoor").localScale(), {1.0f, 0.3f, 1.0f}));
+    EXPECT_EQ(h.engine().media().count("OvenSond", "stop"), 1);
+    EXPECT_TRUE(test::Near(at("HelpingHand").position(), at("Kitchen/OvenDoor").position() + glm::vec3(0, -0.5f, 0)));
+    EXPECT_TRUE(test::Near(at("HelpingHand").eulerAngles(), glm::vec3(0.0f)));
+
+    // The oven button: the first tin to the stove, the bowl back, the second batter begins.
+    test::click(h, at("Canvas/OvenButton"));
+    EXPECT_FALSE(at("Canvas/OvenButton").get<eng::Button>()->isInteractable());
+    EXPECT_FALSE(at("HelpingHand/Hand").isActiveSelf());
+    h.seconds(1.6f);
+    EXPECT_TRUE(test::Near(at("Tins/shapeBowl").position(), at("Kitchen/Stove").position()));
+    EXPECT_TRUE(test::Near(at("Kitchen/OvenDoor").localScale(), glm::vec3(1.0f)));
+    EXPECT_TRUE(offered("Cake1Tools/floor"));
+    EXPECT_TRUE(colliderOn("Tins/shapedBowl2"));
+    h.seconds(1.0f);
+    EXPECT_TRUE(test::Near(at("MakingBowl").position(), at("Kitchen/shappedPoint").position()));
+    EXPECT_EQ(level().cakeCounter2Value(), 2);
+}
+
+TEST_F(Level4nScene, TheSceneNameSelectsTheBranches) {
+    struct Case {
+        const char* scene;
+        bool firstItemAtStart;
+        bool milkDetour;
+        bool thirdCakeSetsBowlAside;  // else the glass comes next to the stove
+    };
+    const Case cases[] = {
+        {"Level4n", false, true, true},
+        {"Level2", true, false, false},
+        {"Level4", false, false, false},
+        {"Level4N", false, false, false},  // the kitchen cake level's scene, another name
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        h.clearLog();
+        load(c.scene);
+        EXPECT_EQ(offered("Cake1Tools/floor"), c.firstItemAtStart);
+        if (!c.firstItemAtStart) openDoor();
+        pourFirstThree();
+        dropOn("Cake1Tools/milk", "MakingBowl");
+        h.seconds(5.1f);
+        EXPECT_EQ(offered("Cake1Tools/egg"), !c.milkDetour);
+        EXPECT_EQ(test::Near(at("PineAppleSlices").position(), at("Kitchen/Stove").position()), c.milkDetour);
+
+        // The third cake's whisk, put within reach by hand: its bar ends in the scene's branch.
+        at("Cake3Tools/Mixture3").get<eng::ColliderBox>()->setEnabled(true);
+        const glm::vec3 glassAt = at("Kitchen/Glass").position();
+        test::pressOn(h, at("Cake3Tools/Mixture3"));
+        test::dragTo(h, at("MakingBowl").position(), 6);
+        h.seconds(11.5f);
+        test::release(h);
+        h.seconds(3.1f);
+        EXPECT_EQ(test::Near(at("MakingBowl").position(), at("Kitchen/bowlPlacingPoint").position()),
+                  c.thirdCakeSetsBowlAside);
+        EXPECT_EQ(test::Near(at("Kitchen/Glass").position(), at("Kitchen/Stove").position() + glm::vec3(0, 1, 0)),
+                  !c.thirdCakeSetsBowlAside);
+        if (c.thirdCakeSetsBowlAside) {
+            EXPECT_TRUE(test::Near(at("Kitchen/Glass").position(), glassAt));
+        }
+    }
+}
+
+TEST_F(Level4nScene, TwoDropsWithinFiveSecondsOfferTheItemTwoPlacesOnTwice) {
+    load("Level2");
+    dropOn("Cake1Tools/floor", "MakingBowl");
+    // The jug put within reach by hand before its turn.
+    at("Cake1Tools/waterJug").get<eng::ColliderBox>()->setEnabled(true);
+    h.seconds(1.0f);
+    dropOn("Cake1Tools/waterJug", "MakingBowl");
+    EXPECT_EQ(level().makingCounterValue(), 2);
+    EXPECT_TRUE(growing("MakingBowl/waterLayer"));
+    h.seconds(3.9f);
+    EXPECT_TRUE(offered("Cake1Tools/Sugar")) << "the first wait reads the counter after it";
+    EXPECT_EQ(played("ApplySound"), 1);
+    h.seconds(1.2f);
+    EXPECT_EQ(played("ApplySound"), 2);
+    EXPECT_TRUE(offered("Cake1Tools/Sugar"));
+    EXPECT_FALSE(offered("Cake1Tools/milk"));
+}
+
+TEST_F(Level4nScene, TheBarIsDoneOnThe557thTick) {
+    load("Level2");
+    for (int i = 0; i < 556; ++i) level().MixingCollide();
+    EXPECT_LT(level().fillValueNow(), game::MakingManager::kBarDone);
+    EXPECT_TRUE(at("Canvas/statusSlider").isActiveSelf());
+    level().MixingCollide();
+    EXPECT_FALSE(at("Canvas/statusSlider").isActiveSelf());
+    EXPECT_EQ(level().fillValueNow(), 0.0f);
+    EXPECT_EQ(h.engine().media().count("MixingSound", "stop"), 1);
+}
+
+TEST_F(Level4nScene, TheFirstTwoBakesEndAtTheOvenButtonLaterOnesAtTheSecond) {
+    load("Level2");
+    for (int bake = 1; bake <= 3; ++bake) {
+        SCOPED_TRACE(bake);
+        level().Oven2();
+        h.seconds(5.1f);
+        EXPECT_EQ(level().bakesAtOvenButton(), std::min(bake, 2));
+        EXPECT_EQ(at("Canvas/OvenButton").get<eng::Button>()->isInteractable(), bake < 3);
+        EXPECT_EQ(at("Canvas/OvenButton2").isActiveSelf(), bake == 3);
+    }
+    EXPECT_TRUE(at("Canvas/OvenButton2").get<eng::Button>()->isInteractable());
+}
+
+TEST_F(Level4nScene, CreamLayersShowTheCakesByCountAndScene) {
+    struct Case {
+        const char* scene;
+        int layers;
+        bool cake1, cake22, cake5;
+    };
+    const Case cases[] = {
+        {"Level2", 2, true, false, false},  {"Level4", 2, true, false, false},
+        {"Level4n", 2, false, false, false}, {"Other", 2, true, false, false},
+        {"Level2", 3, true, false, false},  {"Level4", 3, true, false, false},
+        {"Level4n", 3, false, false, true},  {"Other", 3, true, false, false},
+        {"Level2", 4, false, true, false},  {"Level4n", 4, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " x" + std::to_string(c.layers));
+        h.clearLog();
+        load(c.scene);
+        SceneObject& layer = at("Tins/shapeBowl/Batter");
+        for (int i = 0; i < c.layers; ++i) level().stopCream4(&layer);
+        EXPECT_EQ(at("Kitchen/cake1").isActiveSelf(), c.cake1);
+        EXPECT_EQ(at("Kitchen/Cake22").isActiveSelf(), c.cake22);
+        EXPECT_EQ(at("Kitchen/Cake5").isActiveSelf(), c.cake5);
+        EXPECT_EQ(level().creamCounterValue(), c.layers >= 4 ? 0 : c.layers);
+        EXPECT_TRUE(h.logContains(std::to_string(c.layers)));
+        EXPECT_TRUE(at("Tins/shapeBowl/Batter/Creamed").isActiveSelf());
+        EXPECT_FALSE(at("Tins/shapeBowl/Batter/Top").isActiveSelf());
+    }
+}
+
+TEST_F(Level4nScene, TheStoveButtonsBurnTheFireTwoAndFiveSeconds) {
+    load("Level2");
+    // The second cake's tin button, shown by hand: the first tin goes on the stove.
+    at("Canvas/BowlButton2").setActive(true);
+    test::click(h, at("Canvas/BowlButton2"));
+    EXPECT_FALSE(at("Canvas/BowlButton2").isActiveSelf());
+    EXPECT_TRUE(at("Kitchen/WaterLayer2").isActiveSelf());
+    EXPECT_TRUE(offered("chocolate"));
+    h.seconds(1.1f);
+    EXPECT_TRUE(test::Near(at("Tins/shapeBowl").position(), at("Kitchen/Stove").position()));
+
+    at("Canvas/stoveButton").setActive(true);
+    test::click(h, at("Canvas/stoveButton"));
+    EXPECT_TRUE(at("Kitchen/fire").isActiveSelf());
+    h.seconds(1.9f);
+    EXPECT_TRUE(at("Kitchen/fire").isActiveSelf());
+    h.seconds(0.2f);
+    EXPECT_FALSE(at("Kitchen/fire").isActiveSelf());
+    EXPECT_FALSE(at("Tins/shapeBowl").get<game::MakingDrag>()->isStop) << "the tin may be dragged again";
+    h.seconds(1.1f);
+    EXPECT_TRUE(test::Near(at("Tins/shapeBowl").position(), at("Kitchen/shappedPoint").position()));
+    EXPECT_TRUE(offered("MakingBowl/CompleteLayer"));
+
+    at("Canvas/stoveBtn2").setActive(true);
+    test::click(h, at("Canvas/stoveBtn2"));
+    EXPECT_FALSE(at("Canvas/stoveBtn2").isActiveSelf());
+    h.seconds(4.9f);
+    EXPECT_TRUE(at("Kitchen/fire").isActiveSelf());
+    EXPECT_FALSE(at("Kitchen/Cake4").isActiveSelf());
+    h.seconds(0.2f);
+    EXPECT_FALSE(at("Kitchen/fire").isActiveSelf());
+    EXPECT_TRUE(at("Kitchen/Cake4").isActiveSelf());
+    EXPECT_TRUE(at("Tins/shapedBowl3/Cake3Layer").isActiveSelf());
+    EXPECT_FALSE(at("Tins/shapedBowl3/water3Layer").isActiveSelf());
+    for (const char* top : {"Tins/shapeBowl/Cake1Layer", "Tins/shapedBowl2", "Tins/shapedBowl3"}) {
+        EXPECT_TRUE(colliderOn(top)) << top;
+        auto* pulse = at(top).get<game::ScaleHelper>();
+        ASSERT_NE(pulse, nullptr) << top;
+        EXPECT_TRUE(pulse->enabled()) << top;
+    }
+}
+
+TEST_F(Level4nScene, TheMenuButtonsLoadTheirScenes) {
+    struct Case {
+        const char* from;
+        const char* button;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"Level4n", "Canvas/Menu/Home", "Selection"},
+        {"Level4n", "Canvas/Menu/Next", "Level4n"},
+        {"Level2", "Canvas/Menu/Next", "Level4n"},
+        {"Level2", "Canvas/Menu/Repaly", "Level2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " " + c.button);
+        load(c.from);
+        const glm::vec3 glassAt = at("Kitchen/Glass").position();
+        at("Kitchen/Glass").setPosition({0.0f, 9.0f, 0.0f});  // moved, so that a reload shows
+        test::click(h, at(c.button));
+        h.frames(2);
+        EXPECT_EQ(h.engine().activeSceneName(), c.to);
+        if (std::string(c.to) != "Selection") {
+            EXPECT_TRUE(test::Near(at("Kitchen/Glass").position(), glassAt));
+        }
+    }
+}
+
+}  // namespace
