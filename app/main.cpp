@@ -22,6 +22,7 @@ constexpr int kExitOk = 0;
 constexpr int kExitSceneFailed = 1;
 constexpr int kExitBadArguments = 2;
 constexpr int kExitNoWindow = 3;
+constexpr std::size_t kRecordsKept = 256;
 
 int fail(int code, const std::string& reason) {
     std::cerr << "kitchen: " << reason << '\n';
@@ -63,6 +64,9 @@ int main(int argc, char** argv) {
         [&engine](const eng::MediaEvent& e) { std::cout << stamp(engine) << "media: " << e.text() << '\n'; });
     engine.services().setSink(
         [&engine](const eng::MediaEvent& e) { std::cout << stamp(engine) << "service: " << e.text() << '\n'; });
+    // The records are printed as they come; the app reads back only the last few.
+    engine.media().recorder().setCapacity(kRecordsKept);
+    engine.services().recorder().setCapacity(kRecordsKept);
 
     // Link addresses and ad unit ids live in the settings file; without one they are empty.
     if (std::error_code ec; std::filesystem::exists(eng::Config::defaultPath(), ec))

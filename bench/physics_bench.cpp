@@ -1,5 +1,5 @@
-// One physics step of a busy scene: 1,000 trigger colliders under a few parents, of which
-// 50 move every step and keep touching the still ones, with scripts counting the contacts.
+// One physics step of a busy scene: trigger colliders under a few parents, of which some move
+// every step and keep touching the still ones, with scripts counting the contacts.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -63,6 +63,13 @@ void BM_PhysicsStep(benchmark::State& state) {
     }
     state.counters["contacts"] = engine.physics().contactCount();
 }
-BENCHMARK(BM_PhysicsStep)->Args({1000, 50})->Args({100, 10})->Unit(benchmark::kMicrosecond);
+// Colliders / moving: the cost should follow the movers, not the scene.
+BENCHMARK(BM_PhysicsStep)
+    ->Args({100, 10})
+    ->Args({1000, 50})
+    ->Args({4000, 50})
+    ->Args({10000, 50})
+    ->Args({1000, 200})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

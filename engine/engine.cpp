@@ -304,7 +304,7 @@ void Engine::unloadScene() {
             if (!r->removed_) destroyNow(*r);
     }
     scheduler_->forgetDestroying();
-    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->removed_; });
+    freeRemoved();
     compactComponents();
 }
 
@@ -356,8 +356,8 @@ SceneObject& Engine::cloneTree(SceneObject& original, SceneObject* parent, Remap
         table[c.get()] = &made;
         pairs.emplace_back(&made, c.get());
     }
-    for (std::size_t i = 0; i < original.children_.size(); ++i)
-        cloneTree(*original.children_[i], &copy, table, pairs);
+    for (std::size_t i = 0; i < original.children().size(); ++i)
+        cloneTree(*original.children()[i], &copy, table, pairs);
     // Joined to its parent only now: a copy made under its own template copies the template as it was.
     if (parent) {
         copy.parent_ = parent;
@@ -427,6 +427,13 @@ void Engine::processDestroys() {
             if (SceneObject* o = r.get(); o && !o->removed_) destroyNow(*o);
     }
     scheduler_->forgetDestroying();
+    freeRemoved();
+}
+
+void Engine::freeRemoved() {
+    // Parents that stay drop their destroyed children before those are freed.
+    for (auto& o : objects_)
+        if (o->removed_ && o->leftFrom_ && !o->leftFrom_->removed_) o->leftFrom_->dropLeftChildren();
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->removed_; });
 }
 
@@ -465,7 +472,7 @@ void Engine::destroyNow(SceneObject& root) {
     for (std::size_t i = from; i < gone.size(); ++i) {
         SceneObject& x = *gone[i];
         // Only a survivor's list is cleaned: a removed parent goes in the same pass.
-        if (x.parent_ && !x.parent_->removed_) x.detachFromParent();
+        if (x.parent_ && !x.parent_->removed_) x.leaveParentLater();
         x.activeInTree_ = false;
         for (auto& c : x.components_) {
             c->destroying_ = true;  // also one that a hook added after this object's hooks ran

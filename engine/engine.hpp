@@ -170,6 +170,7 @@ private:
     void endOfFrame();
     void processDestroys();
     void destroyNow(SceneObject& o);
+    void freeRemoved();
     void destroyComponentNow(Component& c);
     void runDestroyHooks(SceneObject& o);
     void unloadScene();

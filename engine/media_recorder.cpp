@@ -8,8 +8,13 @@ std::string MediaEvent::text() const {
     return line;
 }
 
+void Recorder::setCapacity(std::size_t records) {
+    capacity_ = records == 0 ? 1 : records;
+    while (events_.size() > capacity_) events_.pop_front();
+}
+
 void Recorder::record(MediaEvent event) {
-    if (events_.size() >= kCapacity) events_.pop_front();
+    if (events_.size() >= capacity_) events_.pop_front();
     events_.push_back(std::move(event));
     if (sink_) sink_(events_.back());
 }

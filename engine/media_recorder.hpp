@@ -19,10 +19,14 @@ struct MediaEvent {
     std::string text() const;
 };
 
-// An ordered, bounded record of requests. Main thread only.
+// An ordered, bounded record of requests: the newest `capacity()` are kept. Main thread only.
 class Recorder {
 public:
-    static constexpr std::size_t kCapacity = 100000;  // oldest records go first
+    static constexpr std::size_t kCapacity = 100000;  // what tests may read back; the app keeps fewer
+
+    // Keeps at most `records` (at least one), dropping the oldest beyond it at once.
+    void setCapacity(std::size_t records);
+    std::size_t capacity() const { return capacity_; }
 
     void record(MediaEvent event);
     void record(std::string object, std::string component, std::string action, std::string argument = {});
@@ -40,6 +44,7 @@ public:
 
 private:
     std::deque<MediaEvent> events_;
+    std::size_t capacity_ = kCapacity;
     std::function<void(const MediaEvent&)> sink_;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/engine.hpp"
+#include "engine/physics.hpp"
 
 namespace eng {
 
@@ -112,6 +113,12 @@ glm::vec3 SceneObject::position() const {
 
 void SceneObject::setPosition(const glm::vec3& p) {
     localPosition_ = parent_ ? parent_->worldToLocal(p) : p;
+    moved();
+}
+
+void SceneObject::noteMoved() {
+    moved_ = true;
+    engine_->physics().objectMoved(*this);
 }
 
 glm::quat SceneObject::rotation() const {
@@ -120,12 +127,16 @@ glm::quat SceneObject::rotation() const {
 
 void SceneObject::setRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    moved();
 }
 
 glm::vec3 SceneObject::eulerAngles() const { return toEuler(rotation()); }
 void SceneObject::setEulerAngles(const glm::vec3& degrees) { setRotation(fromEuler(degrees)); }
 glm::vec3 SceneObject::localEulerAngles() const { return toEuler(localRotation_); }
-void SceneObject::setLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = fromEuler(degrees); }
+void SceneObject::setLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation_ = fromEuler(degrees);
+    moved();
+}
 
 glm::vec3 SceneObject::worldScale() const {
     return parent_ ? parent_->worldScale() * localScale_ : localScale_;
@@ -135,13 +146,31 @@ glm::vec3 SceneObject::worldScale() const {
 
 void SceneObject::detachFromParent() {
     if (!parent_) return;
+    parent_->children();
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
 }
 
+void SceneObject::leaveParentLater() {
+    if (!parent_) return;
+    leftFrom_ = parent_;
+    ++parent_->leftChildren_;
+    parent_ = nullptr;
+}
+
+void SceneObject::dropLeftChildren() const {
+    std::erase_if(children_, [this](SceneObject* c) {
+        if (c->leftFrom_ != this) return false;
+        c->leftFrom_ = nullptr;
+        return true;
+    });
+    leftChildren_ = 0;
+}
+
 void SceneObject::setParent(SceneObject* newParent, bool keepWorldPosition) {
     if (newParent == parent_) return;
+    if (leftFrom_) leftFrom_->dropLeftChildren();  // never listed twice
     for (SceneObject* p = newParent; p; p = p->parent_)
         if (p == this) throw ScriptError("cannot parent \"" + name + "\" under its own child");
     const glm::vec3 worldPos = position();
@@ -156,23 +185,25 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPosition) {
         const glm::vec3 ps = parent_ ? parent_->worldScale() : glm::vec3(1.0f);
         localScale_ = safeDivide(worldScl, ps);
     }
+    moved();
     // One that left a tree not yet in play would never wake with it: it wakes where it now is.
     if (!inScene_) engine_->wakeWhenPlaced(*this);
     else refreshActive(parent_ ? parent_->activeInTree_ : true);
 }
 
 SceneObject& SceneObject::child(int index) const {
-    return *at(children_, index);
+    return *at(children(), index);
 }
 
 int SceneObject::siblingIndex() const {
     if (!parent_) return 0;
-    auto& sib = parent_->children_;
+    auto& sib = parent_->children();
     return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
 }
 
 void SceneObject::setSiblingIndex(int index) {
     if (!parent_) return;
+    parent_->children();
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
@@ -186,7 +217,7 @@ SceneObject* SceneObject::findChild(const std::string& path) const {
         const std::size_t slash = path.find('/', start);
         const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         const SceneObject* next = nullptr;
-        for (auto* c : cur->children_)
+        for (auto* c : cur->children())
             if (c->name == part) {
                 next = c;
                 break;

@@ -82,11 +82,17 @@ public:
 
     // Transform: local values are stored, world values go through the parent chain.
     const glm::vec3& localPosition() const { return localPosition_; }
-    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void setLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        moved();
+    }
     glm::vec3 position() const;
     void setPosition(const glm::vec3& p);
     const glm::quat& localRotation() const { return localRotation_; }
-    void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+    void setLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        moved();
+    }
     glm::quat rotation() const;
     void setRotation(const glm::quat& q);
     glm::vec3 eulerAngles() const;            // degrees, each in [0, 360)
@@ -94,7 +100,10 @@ public:
     glm::vec3 localEulerAngles() const;
     void setLocalEulerAngles(const glm::vec3& degrees);
     const glm::vec3& localScale() const { return localScale_; }
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void setLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        moved();
+    }
     glm::vec3 worldScale() const;
     // Point conversions between this object's local space and the world.
     glm::vec3 localToWorld(const glm::vec3& local) const;
@@ -103,9 +112,12 @@ public:
     // Hierarchy.
     SceneObject* parent() const { return parent_; }
     void setParent(SceneObject* newParent, bool keepWorldPosition = true);
-    int childCount() const { return static_cast<int>(children_.size()); }
+    int childCount() const { return static_cast<int>(children().size()); }
     SceneObject& child(int index) const;  // throws ScriptError when out of range
-    const std::vector<SceneObject*>& children() const { return children_; }
+    const std::vector<SceneObject*>& children() const {
+        if (leftChildren_ != 0) dropLeftChildren();
+        return children_;
+    }
     int siblingIndex() const;
     void setSiblingIndex(int index);
     SceneObject* findChild(const std::string& childName) const;  // direct children, or a path "a/b"
@@ -129,7 +141,7 @@ public:
     T* getInChildren(bool includeInactive = false) const {
         if (activeInTree_ || includeInactive)
             if (auto* t = get<T>()) return t;
-        for (auto* ch : children_)
+        for (auto* ch : children())
             if (auto* t = ch->getInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
@@ -146,8 +158,18 @@ public:
 private:
     friend class Engine;
     friend class Component;
+    friend class Physics;
+    // The physics looks at the colliders of a moved object (and below it) at its next step.
+    void moved() {
+        if (!moved_ && inScene_) noteMoved();
+    }
+    void noteMoved();
     void refreshActive(bool parentActive);
     void detachFromParent();
+    // Leaves the parent as it is destroyed; the parent's list drops it at its next read, so
+    // destroying many children of one parent does not shift the list once per child.
+    void leaveParentLater();
+    void dropLeftChildren() const;
 
     Engine* engine_;
     bool ownActive_ = true;
@@ -156,11 +178,14 @@ private:
     bool destroying_ = false;
     bool persistent_ = false;
     bool removed_ = false;
+    bool moved_ = false;  // told to the physics since its last step
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     SceneObject* parent_ = nullptr;
-    std::vector<SceneObject*> children_;
+    SceneObject* leftFrom_ = nullptr;  // the parent whose list still holds this object
+    mutable std::vector<SceneObject*> children_;
+    mutable std::size_t leftChildren_ = 0;  // entries of children_ that left with leaveParentLater
     std::vector<std::unique_ptr<Component>> components_;
 };
 

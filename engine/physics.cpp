@@ -111,21 +111,21 @@ void buildShape(const Collider& c, WorldShape& s, std::vector<glm::vec2>& pts, P
     switch (c.shape()) {
         case Collider::Shape::Box: {
             const auto& b = static_cast<const ColliderBox&>(c);
-            const glm::vec2 h = 0.5f * b.size;
+            const glm::vec2 h = 0.5f * b.size.get();
             const glm::vec2 corners[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
-            addPolygon(s, pts, a, b.offset, corners, 4);
+            addPolygon(s, pts, a, b.offset.get(), corners, 4);
             break;
         }
         case Collider::Shape::Polygon: {
             const auto& p = static_cast<const ColliderPolygon&>(c);
-            addPolygon(s, pts, a, p.offset, p.points.data(), p.points.size());
+            addPolygon(s, pts, a, p.offset.get(), p.points->data(), p.points->size());
             break;
         }
         case Collider::Shape::Circle: {
             const auto& ci = static_cast<const ColliderCircle&>(c);
             s.kind = Collider::Shape::Circle;
-            s.center = a.apply(ci.offset);
-            s.radius = std::abs(ci.radius) * std::max(glm::length(a.x), glm::length(a.y));
+            s.center = a.apply(ci.offset.get());
+            s.radius = std::abs(ci.radius.get()) * std::max(glm::length(a.x), glm::length(a.y));
             s.lo = s.center - glm::vec2(s.radius);
             s.hi = s.center + glm::vec2(s.radius);
             break;
@@ -186,7 +186,8 @@ bool polygonPolygon(const glm::vec2* a, std::uint32_t na, const glm::vec2* b, st
     return insidePolygon(a[0], b, nb) || insidePolygon(b[0], a, na);
 }
 
-bool shapesMeet(const WorldShape& a, const WorldShape& b, const std::vector<glm::vec2>& pts) {
+// `pa` and `pb` hold the points of a and b (at their `first`).
+bool shapesMeet(const WorldShape& a, const glm::vec2* pa, const WorldShape& b, const glm::vec2* pb) {
     using S = Collider::Shape;
     if (!boxesMeet(a, b)) return false;
     const bool ca = a.kind == S::Circle, cb = b.kind == S::Circle;
@@ -196,9 +197,9 @@ bool shapesMeet(const WorldShape& a, const WorldShape& b, const std::vector<glm:
         const float r = a.radius + b.radius;
         return glm::dot(d, d) <= r * r;
     }
-    if (ca) return polygonCircle(&pts[b.first], b.count, a.center, a.radius);
-    if (cb) return polygonCircle(&pts[a.first], a.count, b.center, b.radius);
-    return polygonPolygon(&pts[a.first], a.count, &pts[b.first], b.count);
+    if (ca) return polygonCircle(pb + b.first, b.count, a.center, a.radius);
+    if (cb) return polygonCircle(pa + a.first, a.count, b.center, b.radius);
+    return polygonPolygon(pa + a.first, a.count, pb + b.first, b.count);
 }
 
 bool shapeHolds(const WorldShape& s, glm::vec2 p, const std::vector<glm::vec2>& pts) {
@@ -218,95 +219,323 @@ std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
 
 namespace {
 
-// Broad phase: a uniform grid hashed into buckets. Each shape goes into every cell its
-// bounding box covers; a pair is tested once, in the lowest cell the two boxes share.
-// Shapes covering very many cells (backgrounds) are tested against every shape instead.
-class Grid {
+// Broad phase: a dynamic tree of boxes. Each collider's leaf holds its bounding box grown by a
+// margin, so a collider that moves a little stays in its leaf; the tree changes only when a
+// collider leaves its grown box, changes shape, or is switched on or off. Inner nodes hold the
+// union of their children and are kept balanced by height, so that inserting colliders in any
+// order (a row of items, say) keeps queries logarithmic.
+struct Box {
+    glm::vec2 lo, hi;
+};
+
+bool boxesOverlap(const Box& a, const Box& b) {
+    return a.lo.x <= b.hi.x && b.lo.x <= a.hi.x && a.lo.y <= b.hi.y && b.lo.y <= a.hi.y;
+}
+bool boxContains(const Box& outer, const Box& inner) {
+    return outer.lo.x <= inner.lo.x && outer.lo.y <= inner.lo.y && inner.hi.x <= outer.hi.x &&
+           inner.hi.y <= outer.hi.y;
+}
+Box unite(const Box& a, const Box& b) { return {glm::min(a.lo, b.lo), glm::max(a.hi, b.hi)}; }
+float perimeter(const Box& b) { return 2.0f * ((b.hi.x - b.lo.x) + (b.hi.y - b.lo.y)); }
+
+class BoxTree {
 public:
-    template <class Test>
-    void pairs(const std::vector<WorldShape>& shapes, Test&& test) {
-        entries_.clear();
-        big_.clear();
-        bigFlag_.assign(shapes.size(), false);
-        float sum = 0.0f;
-        int counted = 0;
-        for (const WorldShape& w : shapes)
-            if (const float extent = std::max(w.hi.x - w.lo.x, w.hi.y - w.lo.y); std::isfinite(extent)) {
-                sum += extent;
-                ++counted;
-            }
-        const float mean = counted == 0 ? 0.0f : sum / static_cast<float>(counted);
-        cell_ = std::isfinite(mean) && mean > 0.0f ? 2.0f * mean : 1.0f;
-        for (std::uint32_t i = 0; i < shapes.size(); ++i) place(shapes[i], i);
-        std::size_t buckets = 64;
-        while (buckets < 2 * entries_.size()) buckets *= 2;
-        head_.assign(buckets, -1);
-        mask_ = buckets - 1;
-        for (std::size_t e = 0; e < entries_.size(); ++e) {
-            Entry& en = entries_[e];
-            const std::size_t b = bucket(en.x, en.y);
-            en.next = head_[b];
-            head_[b] = static_cast<std::int32_t>(e);
-            for (std::int32_t f = en.next; f >= 0; f = entries_[static_cast<std::size_t>(f)].next) {
-                const Entry& other = entries_[static_cast<std::size_t>(f)];
-                if (other.x != en.x || other.y != en.y) continue;
-                // Tested only in the lowest cell both boxes cover.
-                if (std::max(other.x0, en.x0) != en.x || std::max(other.y0, en.y0) != en.y) continue;
-                test(other.shape, en.shape);
+    std::int32_t insert(const Box& box, std::int32_t item) {
+        const std::int32_t leaf = allocate();
+        nodes_[leaf].box = box;
+        nodes_[leaf].item = item;
+        nodes_[leaf].height = 0;
+        insertLeaf(leaf);
+        ++leaves_;
+        return leaf;
+    }
+    // Every living leaf with its item.
+    template <class F>
+    void forEachLeaf(F&& f) const {
+        for (std::size_t n = 0; n < nodes_.size(); ++n)
+            if (nodes_[n].height == 0 && nodes_[n].left < 0 && nodes_[n].item >= 0) f(nodes_[n].item, static_cast<std::int32_t>(n));
+    }
+    void remove(std::int32_t leaf) {
+        removeLeaf(leaf);
+        release(leaf);
+        --leaves_;
+    }
+    // Takes the leaf's item out without reshaping the tree: queries pass it by, and the tree
+    // is built again (at the next step) once the retired are as many as the others, so that a
+    // scene unloading does not reshape the tree once per collider.
+    void retire(std::int32_t leaf) {
+        nodes_[leaf].item = -1;
+        ++retired_;
+        if (retired_ == leaves_) clear();
+    }
+    bool wantsRebuild() const { return retired_ > 0 && retired_ >= leaves_ - retired_; }
+    const Box& box(std::int32_t leaf) const { return nodes_[leaf].box; }
+
+    // Calls f(item) for every leaf whose box overlaps `box`. f must not change the tree.
+    template <class F>
+    void query(const Box& box, F&& f) {
+        if (root_ < 0) return;
+        stack_.clear();
+        stack_.push_back(root_);
+        while (!stack_.empty()) {
+            const Node& n = nodes_[stack_.back()];
+            stack_.pop_back();
+            if (!boxesOverlap(n.box, box)) continue;
+            if (n.left < 0) {
+                if (n.item >= 0) f(n.item);
+            } else {
+                stack_.push_back(n.left);
+                stack_.push_back(n.right);
             }
         }
-        for (std::uint32_t b : big_)
-            for (std::uint32_t i = 0; i < shapes.size(); ++i)
-                if (i != b && (!bigFlag_[i] || i < b)) test(std::min(i, b), std::max(i, b));
     }
 
 private:
-    static constexpr float kMaxCells = 64.0f;
-    struct Entry {
-        std::int32_t x, y, x0, y0;
-        std::uint32_t shape;
-        std::int32_t next;
+    struct Node {
+        Box box;
+        std::int32_t parent = -1, left = -1, right = -1;  // left < 0: a leaf
+        std::int32_t height = 0;
+        std::int32_t item = -1;  // a leaf's item; the next free node of a free one
     };
-    bool isBig(const WorldShape& w) const {
-        const float cx = std::floor(w.hi.x / cell_) - std::floor(w.lo.x / cell_) + 1.0f;
-        const float cy = std::floor(w.hi.y / cell_) - std::floor(w.lo.y / cell_) + 1.0f;
-        return !(cx * cy <= kMaxCells) || !(std::abs(w.lo.x) < 1e6f * cell_ && std::abs(w.hi.x) < 1e6f * cell_ &&
-                                            std::abs(w.lo.y) < 1e6f * cell_ && std::abs(w.hi.y) < 1e6f * cell_);
+
+    std::int32_t allocate() {
+        if (free_ < 0) {
+            nodes_.emplace_back();
+            return static_cast<std::int32_t>(nodes_.size() - 1);
+        }
+        const std::int32_t n = free_;
+        free_ = nodes_[n].item;
+        nodes_[n] = Node{};
+        return n;
     }
-    void place(const WorldShape& w, std::uint32_t i) {
-        if (!(w.lo.x <= w.hi.x && w.lo.y <= w.hi.y)) return;  // empty shape
-        if (isBig(w)) {
-            big_.push_back(i);
-            bigFlag_[i] = true;
+    void release(std::int32_t n) {
+        nodes_[n].item = free_;
+        nodes_[n].height = -1;
+        free_ = n;
+    }
+    bool isLeaf(std::int32_t n) const { return nodes_[n].left < 0; }
+    void replaceChild(std::int32_t parent, std::int32_t from, std::int32_t to) {
+        if (parent < 0) root_ = to;
+        else if (nodes_[parent].left == from) nodes_[parent].left = to;
+        else nodes_[parent].right = to;
+    }
+    void refit(std::int32_t n) {
+        Node& x = nodes_[n];
+        x.height = 1 + std::max(nodes_[x.left].height, nodes_[x.right].height);
+        x.box = unite(nodes_[x.left].box, nodes_[x.right].box);
+    }
+
+    void insertLeaf(std::int32_t leaf) {
+        if (root_ < 0) {
+            root_ = leaf;
+            nodes_[leaf].parent = -1;
             return;
         }
-        const auto x0 = static_cast<std::int32_t>(std::floor(w.lo.x / cell_));
-        const auto x1 = static_cast<std::int32_t>(std::floor(w.hi.x / cell_));
-        const auto y0 = static_cast<std::int32_t>(std::floor(w.lo.y / cell_));
-        const auto y1 = static_cast<std::int32_t>(std::floor(w.hi.y / cell_));
-        for (std::int32_t y = y0; y <= y1; ++y)
-            for (std::int32_t x = x0; x <= x1; ++x) entries_.push_back({x, y, x0, y0, i, -1});
+        // The sibling whose box grows least, counting what the ancestors grow on the way down.
+        const Box box = nodes_[leaf].box;
+        std::int32_t at = root_;
+        while (!isLeaf(at)) {
+            const Node& n = nodes_[at];
+            const float area = perimeter(n.box);
+            const float combined = perimeter(unite(n.box, box));
+            const float here = 2.0f * combined;
+            const float inherited = 2.0f * (combined - area);
+            auto descend = [&](std::int32_t child) {
+                const float grown = perimeter(unite(box, nodes_[child].box));
+                return (isLeaf(child) ? grown : grown - perimeter(nodes_[child].box)) + inherited;
+            };
+            const float left = descend(n.left), right = descend(n.right);
+            if (here < left && here < right) break;
+            at = left < right ? n.left : n.right;
+        }
+        const std::int32_t sibling = at;
+        const std::int32_t oldParent = nodes_[sibling].parent;
+        const std::int32_t joint = allocate();
+        nodes_[joint].parent = oldParent;
+        nodes_[joint].left = sibling;
+        nodes_[joint].right = leaf;
+        nodes_[sibling].parent = joint;
+        nodes_[leaf].parent = joint;
+        replaceChild(oldParent, sibling, joint);
+        refitUp(joint);
     }
-    std::size_t bucket(std::int32_t x, std::int32_t y) const {
-        const std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
-        return h & mask_;
+
+    void removeLeaf(std::int32_t leaf) {
+        if (leaf == root_) {
+            root_ = -1;
+            return;
+        }
+        const std::int32_t parent = nodes_[leaf].parent;
+        const std::int32_t grand = nodes_[parent].parent;
+        const std::int32_t sibling = nodes_[parent].left == leaf ? nodes_[parent].right : nodes_[parent].left;
+        replaceChild(grand, parent, sibling);
+        nodes_[sibling].parent = grand;
+        release(parent);
+        if (grand >= 0) refitUp(grand);
     }
-    float cell_ = 1.0f;
-    std::size_t mask_ = 0;
-    std::vector<Entry> entries_;
-    std::vector<std::int32_t> head_;
-    std::vector<std::uint32_t> big_;
-    std::vector<bool> bigFlag_;
+
+    // Refits and balances from `n` up; stops where a node comes out as it was, since nothing
+    // above it changes then.
+    void refitUp(std::int32_t n) {
+        while (n >= 0) {
+            const Node before = nodes_[n];
+            const std::int32_t top = balance(n);
+            refit(top);
+            const Node& after = nodes_[top];
+            if (top == n && after.height == before.height && after.box.lo == before.box.lo &&
+                after.box.hi == before.box.hi)
+                return;
+            n = after.parent;
+        }
+    }
+
+    // One rotation at `a` when its subtrees differ in height by more than one; returns the
+    // node that now stands where `a` stood.
+    std::int32_t balance(std::int32_t a) {
+        if (isLeaf(a) || nodes_[a].height < 2) return a;
+        const std::int32_t b = nodes_[a].left, c = nodes_[a].right;
+        const std::int32_t lean = nodes_[c].height - nodes_[b].height;
+        if (lean > 1) return rotateUp(a, c, b, false);
+        if (lean < -1) return rotateUp(a, b, c, true);
+        return a;
+    }
+    // Lifts `up` (a child of `a`) above `a`; `keep` is a's other child. `upWasLeft` tells on
+    // which side of `a` it stood; `a` takes that place under `up`.
+    std::int32_t rotateUp(std::int32_t a, std::int32_t up, std::int32_t keep, bool upWasLeft) {
+        const std::int32_t f = nodes_[up].left, g = nodes_[up].right;
+        nodes_[up].parent = nodes_[a].parent;
+        replaceChild(nodes_[a].parent, a, up);
+        nodes_[a].parent = up;
+        // The taller grandchild stays with `up`; the other goes down to `a`.
+        const bool fTaller = nodes_[f].height > nodes_[g].height;
+        const std::int32_t stay = fTaller ? f : g, move = fTaller ? g : f;
+        if (upWasLeft) {
+            nodes_[up].left = a;
+            nodes_[up].right = stay;
+            nodes_[a].left = move;
+            nodes_[a].right = keep;
+        } else {
+            nodes_[up].left = a;
+            nodes_[up].right = stay;
+            nodes_[a].left = keep;
+            nodes_[a].right = move;
+        }
+        nodes_[move].parent = a;
+        nodes_[stay].parent = up;
+        refit(a);
+        refit(up);
+        return up;
+    }
+
+    void clear() {
+        nodes_.clear();
+        root_ = free_ = -1;
+        leaves_ = retired_ = 0;
+    }
+
+public:
+    void rebuild() {
+        std::vector<std::pair<Box, std::int32_t>> live;
+        for (const Node& n : nodes_)
+            if (n.height == 0 && n.left < 0 && n.item >= 0) live.emplace_back(n.box, n.item);
+        clear();
+        for (const auto& [box, item] : live) insert(box, item);
+    }
+
+private:
+    std::vector<Node> nodes_;
+    std::int32_t root_ = -1;
+    std::int32_t free_ = -1;
+    std::int32_t leaves_ = 0, retired_ = 0;
+    std::vector<std::int32_t> stack_;
 };
+
+// Coordinates beyond this are kept out of the tree (their box sums would overflow).
+constexpr float kFarCoordinate = 1e30f;
 
 }  // namespace
 
-struct Physics::Scratch {
-    std::vector<WorldShape> shapes;
-    std::vector<glm::vec2> points;
-    std::vector<Contact> next;
+struct Physics::Broad {
+    struct Proxy {
+        Collider* collider = nullptr;  // null: a free entry
+        WorldShape shape;              // where it stood when it last moved
+        std::vector<glm::vec2> points;
+        std::int32_t leaf = -1;     // its leaf in the tree, if it is there
+        bool unbounded = false;     // a box too far or too large for the tree
+        bool dirty = false;         // listed in `dirty`
+        std::uint32_t moverStamp = 0;  // == stamp: it moved before this step
+        std::int32_t nextFree = -1;
+    };
+
+    std::vector<Proxy> proxies;
+    std::int32_t freeProxy = -1;
+    BoxTree tree;
+    std::vector<std::int32_t> unbounded;
+    std::vector<std::int32_t> dirty;         // proxies to look at again at the next step
+    std::vector<Ref<SceneObject>> moved;     // objects whose transform changed since the last step
+    std::vector<std::int32_t> movers;        // this step's
+    std::uint32_t stamp = 0;
+    std::vector<Contact> next, found;
+    std::vector<std::size_t> endingAt;  // deliverExitsOf's working lists (it does not nest)
+    std::vector<Contact> ending;
+    std::vector<std::uint64_t> byHigh;       // (high serial << 32 | low serial) of contacts_, sorted
+    std::size_t goneContacts = 0;            // entries of contacts_ that ended between steps
     ParentCache parents;
-    Grid grid;
+
+    bool isMover(const Collider& c) const { return c.proxy_ >= 0 && proxies[c.proxy_].moverStamp == stamp; }
+
+    void dropUnbounded(std::int32_t i) {
+        Proxy& p = proxies[i];
+        if (!p.unbounded) return;
+        p.unbounded = false;
+        std::erase(unbounded, i);
+    }
+    void leaveTree(std::int32_t i) {
+        Proxy& p = proxies[i];
+        if (p.leaf >= 0) tree.remove(p.leaf);
+        p.leaf = -1;
+        dropUnbounded(i);
+    }
+    // The collider goes: its leaf is retired rather than taken out.
+    void retire(std::int32_t i) {
+        Proxy& p = proxies[i];
+        dropUnbounded(i);
+        if (p.leaf >= 0) tree.retire(std::exchange(p.leaf, -1));
+    }
+    void rebuildIfWorn() {
+        if (!tree.wantsRebuild()) return;
+        tree.rebuild();
+        for (Proxy& q : proxies) q.leaf = -1;
+        tree.forEachLeaf([this](std::int32_t item, std::int32_t leaf) { proxies[item].leaf = leaf; });
+    }
+    // Puts the proxy's new box where it belongs: the tree (its leaf kept while the box stays
+    // inside it), the unbounded list, or nowhere for an empty shape.
+    void place(std::int32_t i) {
+        Proxy& p = proxies[i];
+        const Box box{p.shape.lo, p.shape.hi};
+        if (!(box.lo.x <= box.hi.x && box.lo.y <= box.hi.y)) {  // empty, or not a number
+            leaveTree(i);
+            return;
+        }
+        const bool bounded = std::abs(box.lo.x) < kFarCoordinate && std::abs(box.lo.y) < kFarCoordinate &&
+                             std::abs(box.hi.x) < kFarCoordinate && std::abs(box.hi.y) < kFarCoordinate;
+        if (!bounded) {
+            if (p.leaf >= 0) tree.remove(p.leaf);
+            p.leaf = -1;
+            if (!p.unbounded) {
+                p.unbounded = true;
+                unbounded.push_back(i);
+            }
+            return;
+        }
+        dropUnbounded(i);
+        if (p.leaf >= 0) {
+            if (boxContains(tree.box(p.leaf), box)) return;
+            tree.remove(p.leaf);
+        }
+        const glm::vec2 margin(0.1f * std::max(box.hi.x - box.lo.x, box.hi.y - box.lo.y) + 1e-4f);
+        p.leaf = tree.insert({box.lo - margin, box.hi + margin}, i);
+    }
 };
 
 // ---- Components ---------------------------------------------------------------------------------
@@ -321,6 +550,9 @@ bool Collider::overlapPoint(glm::vec2 world) const {
 void Collider::OnEnabled() { engine().physics().addCollider(*this); }
 void Collider::OnDisabled() { engine().physics().removeCollider(*this); }
 void Collider::OnDestroyed() { engine().physics().removeCollider(*this); }
+void Collider::reshaped() {
+    if (proxy_ >= 0) engine().physics().colliderReshaped(*this);
+}
 void Body::OnEnabled() { engine().physics().addBody(*this); }
 void Body::OnDisabled() { engine().physics().removeBody(*this); }
 
@@ -338,50 +570,127 @@ void registerPhysicsComponents() {
 
 // ---- Registry -----------------------------------------------------------------------------------
 
-Physics::Physics(Engine& engine) : engine_(engine), scratch_(std::make_unique<Scratch>()) {}
+Physics::Physics(Engine& engine) : engine_(engine), broad_(std::make_unique<Broad>()) {}
 Physics::~Physics() = default;
 
 void Physics::addCollider(Collider& c) {
     if (c.serial_ != 0) return;
     // A fresh number each time: a collider switched off and on again starts new pairs.
     c.serial_ = nextSerial_++;
-    colliders_.push_back(&c);
+    ++colliderCount_;
+    Broad& b = *broad_;
+    std::int32_t i = b.freeProxy;
+    if (i >= 0) {
+        b.freeProxy = b.proxies[static_cast<std::size_t>(i)].nextFree;
+    } else {
+        i = static_cast<std::int32_t>(b.proxies.size());
+        b.proxies.emplace_back();
+    }
+    Broad::Proxy& p = b.proxies[static_cast<std::size_t>(i)];
+    p.collider = &c;
+    p.shape = WorldShape{};
+    p.points.clear();
+    p.moverStamp = 0;
+    c.proxy_ = i;
+    markMoved(i);
 }
 
 void Physics::removeCollider(Collider& c) {
     if (c.serial_ != 0) {
         c.serial_ = 0;
-        std::erase_if(colliders_, [&c](const Ref<Collider>& r) { return r.get() == &c || !r; });
+        --colliderCount_;
+        Broad& b = *broad_;
+        const std::int32_t i = c.proxy_;
+        b.retire(i);
+        Broad::Proxy& p = b.proxies[static_cast<std::size_t>(i)];
+        p.collider = nullptr;
+        p.nextFree = b.freeProxy;
+        b.freeProxy = i;
+        c.proxy_ = -1;
     }
     // The collider is about to go: its pairs end now, while both objects still exist.
     if (c.isDestroying() && !delivering_) deliverExitsOf(c);
 }
 
+void Physics::markMoved(std::int32_t i) {
+    Broad::Proxy& p = broad_->proxies[static_cast<std::size_t>(i)];
+    if (p.dirty) return;
+    p.dirty = true;
+    broad_->dirty.push_back(i);
+}
+
+void Physics::colliderReshaped(Collider& c) {
+    if (c.proxy_ >= 0) markMoved(c.proxy_);
+}
+
+void Physics::objectMoved(SceneObject& o) {
+    // Looked at the next step: the object may move many times before it.
+    if (colliderCount_ > 0) broad_->moved.push_back(&o);
+    else o.moved_ = false;
+}
+
 void Physics::addBody(Body& b) {
-    if (std::none_of(bodies_.begin(), bodies_.end(), [&b](const Ref<Body>& r) { return r.get() == &b; }))
-        bodies_.push_back(&b);
+    if (b.slot_ >= 0) return;
+    b.slot_ = static_cast<std::int32_t>(bodies_.size());
+    bodies_.push_back(&b);
 }
 
 void Physics::removeBody(Body& b) {
-    std::erase_if(bodies_, [&b](const Ref<Body>& r) { return r.get() == &b || !r; });
+    if (b.slot_ < 0) return;
+    const auto i = static_cast<std::size_t>(b.slot_);
+    if (i < bodies_.size() && bodies_[i].get() == &b) {
+        bodies_[i] = nullptr;
+        ++leftBodies_;
+    }
+    b.slot_ = -1;
+    // The order of the others is kept (they move in the order they came).
+    if (2 * leftBodies_ > bodies_.size()) {
+        std::erase_if(bodies_, [](const Ref<Body>& r) { return !r; });
+        for (std::size_t k = 0; k < bodies_.size(); ++k) bodies_[k]->slot_ = static_cast<std::int32_t>(k);
+        leftBodies_ = 0;
+    }
 }
+
+namespace {
+bool stillPaired(const Collider* c, std::uint64_t key, bool low) {
+    if (!c || !c->participates()) return false;
+    const auto serial = static_cast<std::uint32_t>(low ? key >> 32 : key & 0xffffffffu);
+    return c->serial() == serial;
+}
+}  // namespace
 
 // ---- The step -------------------------------------------------------------------------------------
 
 void Physics::step() {
     moveBodies();
-    findContacts(scratch_->next);
+    Broad& br = *broad_;
+    findContacts(br.next);
     // From here on the pairs of this step are the current ones (queries inside callbacks see
     // them); the last step's are merged with them in key order: a key in both stays, a new
     // key enters, a key that is gone exits.
-    contacts_.swap(scratch_->next);
+    contacts_.swap(br.next);
     std::vector<Contact> previous;
-    previous.swap(scratch_->next);
+    previous.swap(br.next);
+    br.goneContacts = 0;
+    br.byHigh.clear();
+    for (const Contact& k : previous)
+        for (Collider* c : {k.a.get(), k.b.get()})
+            if (c) c->contacts_ = 0;
+    for (const Contact& k : contacts_) {
+        br.byHigh.push_back((k.key << 32) | (k.key >> 32));
+        k.a.get()->contactSerial_ = static_cast<std::uint32_t>(k.key >> 32);
+        k.b.get()->contactSerial_ = static_cast<std::uint32_t>(k.key & 0xffffffffu);
+        ++k.a.get()->contacts_;
+        ++k.b.get()->contacts_;
+    }
+    std::sort(br.byHigh.begin(), br.byHigh.end());
     const std::vector<Contact> current = contacts_;
     delivering_ = true;
     std::size_t i = 0, j = 0;
     while (i < previous.size() || j < current.size()) {
-        if (j == current.size() || (i < previous.size() && previous[i].key < current[j].key)) {
+        if (i < previous.size() && previous[i].gone) {
+            ++i;  // its exit came as its collider went
+        } else if (j == current.size() || (i < previous.size() && previous[i].key < current[j].key)) {
             deliver(previous[i++], Event::Exit);
         } else if (i == previous.size() || current[j].key < previous[i].key) {
             deliver(current[j++], Event::Enter);
@@ -392,7 +701,7 @@ void Physics::step() {
     }
     delivering_ = false;
     previous.clear();
-    scratch_->next.swap(previous);  // keeps its capacity for the next step
+    br.next.swap(previous);  // keeps its capacity for the next step
 }
 
 void Physics::moveBodies() {
@@ -406,36 +715,102 @@ void Physics::moveBodies() {
     }
 }
 
-void Physics::findContacts(std::vector<Contact>& out) {
-    auto& s = *scratch_;
-    s.shapes.clear();
-    s.points.clear();
-    s.parents.clear();
-    for (auto& ref : colliders_) {
-        const Collider* c = ref.get();
-        if (!c || !c->participates()) continue;
-        buildShape(*c, s.shapes.emplace_back(), s.points, &s.parents);
-    }
-    out.clear();
-    s.grid.pairs(s.shapes, [&](std::uint32_t i, std::uint32_t j) {
-        const WorldShape& sa = s.shapes[i];
-        const WorldShape& sb = s.shapes[j];
-        if (&sa.collider->object() == &sb.collider->object() || !shapesMeet(sa, sb, s.points)) return;
-        Collider* ca = const_cast<Collider*>(sa.collider);
-        Collider* cb = const_cast<Collider*>(sb.collider);
-        if (ca->serial_ > cb->serial_) std::swap(ca, cb);
-        out.push_back({pairKey(ca->serial_, cb->serial_), ca, cb});
-    });
-    std::sort(out.begin(), out.end(), [](const Contact& x, const Contact& y) { return x.key < y.key; });
-}
-
 namespace {
-bool stillPaired(const Collider* c, std::uint64_t key, bool low) {
-    if (!c || !c->participates()) return false;
-    const auto serial = static_cast<std::uint32_t>(low ? key >> 32 : key & 0xffffffffu);
-    return c->serial() == serial;
+bool isCollider(const Component& c) {
+    const ComponentType* t = &c.type();
+    return t == &ColliderBox::staticType() || t == &ColliderCircle::staticType() ||
+           t == &ColliderPolygon::staticType();
 }
 }  // namespace
+
+// The colliders to look at again in this step: those switched on since the last step and those
+// on (or below) an object whose transform changed.
+void Physics::collectMovers() {
+    Broad& br = *broad_;
+    std::vector<SceneObject*> stack;
+    for (const Ref<SceneObject>& ref : br.moved) {
+        SceneObject* top = ref.get();
+        if (!top || !top->moved_) continue;
+        stack.push_back(top);
+        while (!stack.empty()) {
+            SceneObject* o = stack.back();
+            stack.pop_back();
+            o->moved_ = false;  // its own entry, if any, has nothing left to do
+            for (const auto& comp : o->components())
+                if (isCollider(*comp))
+                    if (const auto* c = static_cast<const Collider*>(comp.get()); c->proxy_ >= 0) markMoved(c->proxy_);
+            for (SceneObject* child : o->children()) stack.push_back(child);
+        }
+    }
+    br.moved.clear();
+    ++br.stamp;
+    br.movers.clear();
+    for (std::int32_t i : br.dirty) {
+        Broad::Proxy& p = br.proxies[static_cast<std::size_t>(i)];
+        if (!p.dirty) continue;
+        p.dirty = false;
+        if (!p.collider) continue;
+        p.moverStamp = br.stamp;
+        br.movers.push_back(i);
+    }
+    br.dirty.clear();
+}
+
+void Physics::findContacts(std::vector<Contact>& out) {
+    Broad& br = *broad_;
+    br.rebuildIfWorn();
+    collectMovers();
+    // Movers take their new shapes; a collider being destroyed keeps its old one until it goes.
+    br.parents.clear();
+    for (std::int32_t i : br.movers) {
+        Broad::Proxy& p = br.proxies[static_cast<std::size_t>(i)];
+        if (!p.collider->participates()) continue;
+        p.points.clear();
+        buildShape(*p.collider, p.shape, p.points, &br.parents);
+        br.place(i);
+    }
+    // A pair where neither side moved is as it was: in contact if it was.
+    out.clear();
+    for (const Contact& k : contacts_) {
+        if (k.gone) continue;
+        const Collider* a = k.a.get();
+        const Collider* b = k.b.get();
+        if (!a || !b || br.isMover(*a) || br.isMover(*b)) continue;
+        if (!stillPaired(a, k.key, true) || !stillPaired(b, k.key, false)) continue;
+        out.push_back({k.key, k.a, k.b});
+    }
+    // Pairs with a mover are tested afresh; a pair of two movers by the one listed first.
+    br.found.clear();
+    for (std::int32_t m : br.movers) {
+        const Broad::Proxy& p = br.proxies[static_cast<std::size_t>(m)];
+        Collider* self = p.collider;
+        if (!self->participates() || (p.leaf < 0 && !p.unbounded)) continue;
+        auto consider = [&](std::int32_t o) {
+            if (o == m) return;
+            const Broad::Proxy& q = br.proxies[static_cast<std::size_t>(o)];
+            Collider* other = q.collider;
+            if (!other || (q.moverStamp == br.stamp && o < m) || !other->participates()) return;
+            if (&other->object() == &self->object()) return;
+            if (!shapesMeet(p.shape, p.points.data(), q.shape, q.points.data())) return;
+            Collider* ca = self;
+            Collider* cb = other;
+            if (ca->serial_ > cb->serial_) std::swap(ca, cb);
+            br.found.push_back({pairKey(ca->serial_, cb->serial_), ca, cb});
+        };
+        if (p.unbounded) {
+            for (std::size_t o = 0; o < br.proxies.size(); ++o) consider(static_cast<std::int32_t>(o));
+        } else {
+            br.tree.query({p.shape.lo, p.shape.hi}, consider);
+            for (std::int32_t u : br.unbounded) consider(u);
+        }
+    }
+    auto byKey = [](const Contact& x, const Contact& y) { return x.key < y.key; };
+    std::sort(br.found.begin(), br.found.end(), byKey);
+    const auto middle = static_cast<std::ptrdiff_t>(out.size());
+    std::move(br.found.begin(), br.found.end(), std::back_inserter(out));
+    std::inplace_merge(out.begin(), out.begin() + middle, out.end(), byKey);
+}
+
 
 void Physics::deliver(const Contact& pair, Event e) {
     const char* name = e == Event::Enter ? "OnTriggerEnter" : e == Event::Stay ? "OnTriggerStay" : "OnTriggerExit";
@@ -466,16 +841,43 @@ void Physics::deliver(const Contact& pair, Event e) {
 }
 
 void Physics::deliverExitsOf(Collider& c) {
-    std::vector<Contact> ending;
-    std::erase_if(contacts_, [&](const Contact& k) {
-        if (k.a.get() != &c && k.b.get() != &c) return false;
-        ending.push_back(k);
-        return true;
-    });
+    // The collider's pairs of the last step: those where it is the lower serial are one run of
+    // keys; the others are found through the index by the higher serial.
+    const std::uint64_t serial = c.contactSerial_;
+    if (serial == 0 || c.contacts_ == 0 || contacts_.empty()) return;
+    Broad& br = *broad_;
+    auto keyAt = [this](std::uint64_t key) {
+        return std::lower_bound(contacts_.begin(), contacts_.end(), key,
+                                [](const Contact& k, std::uint64_t v) { return k.key < v; });
+    };
+    c.contactSerial_ = 0;  // all its pairs end here
+    std::vector<std::size_t>& mine = br.endingAt;
+    mine.clear();
+    for (auto it = keyAt(serial << 32); it != contacts_.end() && (it->key >> 32) == serial; ++it)
+        if (!it->gone && it->a.get() == &c) mine.push_back(static_cast<std::size_t>(it - contacts_.begin()));
+    for (auto h = std::lower_bound(br.byHigh.begin(), br.byHigh.end(), serial << 32);
+         h != br.byHigh.end() && (*h >> 32) == serial; ++h) {
+        const std::uint64_t key = ((*h & 0xffffffffu) << 32) | serial;
+        if (auto it = keyAt(key); it != contacts_.end() && it->key == key && !it->gone && it->b.get() == &c)
+            mine.push_back(static_cast<std::size_t>(it - contacts_.begin()));
+    }
+    std::sort(mine.begin(), mine.end());  // in key order, as the step delivers
+    std::vector<Contact>& ending = br.ending;
+    ending.clear();
+    for (std::size_t i : mine) {
+        contacts_[i].gone = true;
+        ++br.goneContacts;
+        for (Collider* side : {contacts_[i].a.get(), contacts_[i].b.get()})
+            if (side && side->contacts_ > 0) --side->contacts_;
+        ending.push_back({contacts_[i].key, contacts_[i].a, contacts_[i].b});
+    }
     delivering_ = true;
     for (const Contact& k : ending) deliver(k, Event::Exit);
     delivering_ = false;
+    ending.clear();  // lets the objects' life tokens go
 }
+
+int Physics::contactCount() const { return static_cast<int>(contacts_.size() - broad_->goneContacts); }
 
 // ---- Queries --------------------------------------------------------------------------------------
 
@@ -484,15 +886,15 @@ bool Physics::overlaps(const Collider& a, const Collider& b) const {
     std::vector<glm::vec2> pts;
     buildShape(a, sa, pts);
     buildShape(b, sb, pts);
-    return shapesMeet(sa, sb, pts);
+    return shapesMeet(sa, pts.data(), sb, pts.data());
 }
 
 std::vector<Collider*> Physics::overlapPointAll(glm::vec2 world) const {
     std::vector<Collider*> out;
     WorldShape s;
     std::vector<glm::vec2> pts;
-    for (auto& ref : colliders_) {
-        Collider* c = ref.get();
+    for (const Broad::Proxy& p : broad_->proxies) {
+        Collider* c = p.collider;
         if (!c || !c->participates()) continue;
         pts.clear();
         buildShape(*c, s, pts);
@@ -506,7 +908,7 @@ bool Physics::inContact(const Collider& a, const Collider& b) const {
     const std::uint64_t key = pairKey(a.serial_, b.serial_);
     auto it = std::lower_bound(contacts_.begin(), contacts_.end(), key,
                                [](const Contact& c, std::uint64_t k) { return c.key < k; });
-    return it != contacts_.end() && it->key == key && it->a && it->b;
+    return it != contacts_.end() && it->key == key && !it->gone && it->a && it->b;
 }
 
 }  // namespace eng

@@ -43,18 +43,58 @@ public:
     void OnDisabled() override;
     // Switched off or deactivated just before: its pairs, still remembered, end as it goes.
     void OnDestroyed() override;
+    // One of its shape fields was set: the physics looks at it again at its next step.
+    void reshaped();
 
 private:
     friend class Physics;
     std::uint32_t serial_ = 0;  // registration number while live; 0 when not registered
+    std::int32_t proxy_ = -1;   // its entry in the physics' broad phase while registered
+    std::uint32_t contactSerial_ = 0;  // its serial in the pairs of the last step that had it
+    std::uint32_t contacts_ = 0;       // how many of the last step's pairs it is in, not yet ended
+};
+
+// A collider's shape setting. Reads as the value; setting it tells the physics, which looks at
+// colliders again only when they move, change shape, or are switched on or off.
+template <class T>
+class ShapeField {
+public:
+    ShapeField(Collider& owner, T value) : owner_(owner), value_(std::move(value)) {}
+    ShapeField(const ShapeField&) = delete;
+    ShapeField& operator=(const ShapeField& other) { return *this = other.value_; }
+    ShapeField& operator=(T value) {
+        value_ = std::move(value);
+        owner_.reshaped();
+        return *this;
+    }
+    operator const T&() const { return value_; }  // NOLINT: reads as the value
+    const T& get() const { return value_; }
+    const T* operator->() const { return &value_; }
+    friend bool operator==(const ShapeField& a, const ShapeField& b) { return a.value_ == b.value_; }
+    friend bool operator==(const ShapeField& a, const T& b) { return a.value_ == b; }
+
+private:
+    Collider& owner_;
+    T value_;
+};
+
+template <class T>
+struct FieldTraits<ShapeField<T>> {
+    static const char* kind() { return FieldTraits<T>::kind(); }
+    static void remap(ShapeField<T>&, const RemapTable&) {}
+    static void load(ShapeField<T>& out, const nlohmann::json& j, LoadContext& ctx) {
+        T value = out.get();
+        FieldTraits<T>::load(value, j, ctx);
+        out = std::move(value);
+    }
 };
 
 // A rectangle around `offset`, turned and scaled with its object.
 class ColliderBox final : public Collider {
     ENGINE_COMPONENT(ColliderBox)
 public:
-    glm::vec2 offset{0.0f};
-    glm::vec2 size{1.0f, 1.0f};
+    ShapeField<glm::vec2> offset{*this, glm::vec2(0.0f)};
+    ShapeField<glm::vec2> size{*this, glm::vec2(1.0f, 1.0f)};
     Shape shape() const override { return Shape::Box; }
     static void describe(Describe<ColliderBox>& d) {
         d.field("offset", &ColliderBox::offset).field("size", &ColliderBox::size);
@@ -65,8 +105,8 @@ public:
 class ColliderCircle final : public Collider {
     ENGINE_COMPONENT(ColliderCircle)
 public:
-    glm::vec2 offset{0.0f};
-    float radius = 0.5f;
+    ShapeField<glm::vec2> offset{*this, glm::vec2(0.0f)};
+    ShapeField<float> radius{*this, 0.5f};
     Shape shape() const override { return Shape::Circle; }
     static void describe(Describe<ColliderCircle>& d) {
         d.field("offset", &ColliderCircle::offset).field("radius", &ColliderCircle::radius);
@@ -78,8 +118,9 @@ public:
 class ColliderPolygon final : public Collider {
     ENGINE_COMPONENT(ColliderPolygon)
 public:
-    glm::vec2 offset{0.0f};
-    std::vector<glm::vec2> points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    ShapeField<glm::vec2> offset{*this, glm::vec2(0.0f)};
+    ShapeField<std::vector<glm::vec2>> points{
+        *this, std::vector<glm::vec2>{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}};
     Shape shape() const override { return Shape::Polygon; }
     static void describe(Describe<ColliderPolygon>& d) {
         d.field("offset", &ColliderPolygon::offset).field("points", &ColliderPolygon::points);
@@ -102,6 +143,10 @@ public:
             .field("simulated", &Body::simulated)
             .field("velocity", &Body::velocity);
     }
+
+private:
+    friend class Physics;
+    std::int32_t slot_ = -1;  // its place in the physics' list while registered
 };
 
 // The object's rigid body; adds one when it has none.
@@ -126,19 +171,24 @@ public:
     std::vector<Collider*> overlapPointAll(glm::vec2 world) const;
     // Whether the pair was in contact at the last step.
     bool inContact(const Collider& a, const Collider& b) const;
-    int contactCount() const { return static_cast<int>(contacts_.size()); }
-    int colliderCount() const { return static_cast<int>(colliders_.size()); }
+    int contactCount() const;
+    int colliderCount() const { return colliderCount_; }
 
     // ---- Internal: colliders and bodies register while live -------------------------------
     void addCollider(Collider& c);
     void removeCollider(Collider& c);
     void addBody(Body& b);
     void removeBody(Body& b);
+    // The object's transform changed (or its parent did): its colliders, and those below it,
+    // are looked at again at the next step.
+    void objectMoved(SceneObject& o);
+    void colliderReshaped(Collider& c);
 
 private:
     struct Contact {
         std::uint64_t key;
         Ref<Collider> a, b;
+        bool gone = false;  // ended between steps (its collider went), exit delivered
     };
     enum class Event { Enter, Stay, Exit };
 
@@ -146,15 +196,18 @@ private:
     void findContacts(std::vector<Contact>& out);
     void deliver(const Contact& c, Event e);
     void deliverExitsOf(Collider& c);
+    void markMoved(std::int32_t proxy);
+    void collectMovers();
 
     Engine& engine_;
     std::uint32_t nextSerial_ = 1;
-    std::vector<Ref<Collider>> colliders_;
-    std::vector<Ref<Body>> bodies_;
+    int colliderCount_ = 0;
+    std::vector<Ref<Body>> bodies_;  // null where a body left; compacted when half are
+    std::size_t leftBodies_ = 0;
     std::vector<Contact> contacts_;  // sorted by key: the pairs in contact at the last step
     bool delivering_ = false;
-    struct Scratch;
-    std::unique_ptr<Scratch> scratch_;  // per-step working buffers, reused
+    struct Broad;
+    std::unique_ptr<Broad> broad_;  // the broad phase and the per-step working buffers
 };
 
 void registerPhysicsComponents();

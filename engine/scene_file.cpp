@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -77,14 +78,31 @@ struct ParsedScene {
 
 // ---- Error collection ---------------------------------------------------------------------
 
+// A place in the file: `base` followed by `more` and `last`. Spelled out only when an error
+// names it, so that checking a good file builds no text.
+struct Where {
+    Where(const std::string& b) : base(b) {}  // NOLINT: implicit, as the text it stands for
+    Where(const char* b) : base(b) {}         // NOLINT
+    Where(std::string_view b, std::string_view m, std::string_view l = {}) : base(b), more(m), last(l) {}
+    std::string text() const {
+        std::string out(base);
+        out += more;
+        out += last;
+        return out;
+    }
+    std::string_view base, more, last;
+};
+
 class Errors {
 public:
     explicit Errors(std::string label) : label_(std::move(label)) {}
 
-    void add(const std::string& where, const std::string& message) {
+    void add(const Where& where, const std::string& message) {
         ++count_;
-        if (lines_.size() < kMaxReportedErrors)
-            lines_.push_back(label_ + ": " + (where.empty() ? std::string() : where + ": ") + message);
+        if (lines_.size() < kMaxReportedErrors) {
+            const std::string place = where.text();
+            lines_.push_back(label_ + ": " + (place.empty() ? std::string() : place + ": ") + message);
+        }
     }
     bool empty() const { return count_ == 0; }
     std::string text() const {
@@ -107,7 +125,7 @@ private:
 // so object settings and fields accept the same forms and give the same messages.
 class ValueContext final : public LoadContext {
 public:
-    ValueContext(Errors& errors, std::string where) : errors_(errors), where_(std::move(where)) {}
+    ValueContext(Errors& errors, const Where& where) : errors_(errors), where_(where) {}
     SceneObject* resolveObject(const std::string&) override { return refused(); }
     const Sprite* sprite(const std::string&) override { return refused(); }
     const SoundClip* audioClip(const std::string&) override { return refused(); }
@@ -124,12 +142,12 @@ private:
         return nullptr;
     }
     Errors& errors_;
-    std::string where_;
+    const Where& where_;
     bool ok_ = true;
 };
 
 template <class T>
-bool readValue(const json& j, T& out, Errors& errors, const std::string& where) {
+bool readValue(const json& j, T& out, Errors& errors, const Where& where) {
     ValueContext ctx(errors, where);
     T value = out;
     FieldTraits<T>::load(value, j, ctx);
@@ -137,13 +155,13 @@ bool readValue(const json& j, T& out, Errors& errors, const std::string& where) 
     return ctx.ok();
 }
 
-bool expectObject(const json& j, Errors& errors, const std::string& where) {
+bool expectObject(const json& j, Errors& errors, const Where& where) {
     if (j.is_object()) return true;
     errors.add(where, "expected a JSON object");
     return false;
 }
 
-void checkKeys(const json& j, std::initializer_list<const char*> allowed, Errors& errors, const std::string& where) {
+void checkKeys(const json& j, std::initializer_list<const char*> allowed, Errors& errors, const Where& where) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool known = false;
         for (const char* a : allowed) known = known || it.key() == a;
@@ -225,17 +243,20 @@ public:
         std::set<std::string> names;
         for (std::size_t i = 0; i < list.size(); ++i) {
             const json& j = list[i];
-            const std::string itemWhere = where + "[" + std::to_string(i) + "]";
-            if (!expectObject(j, errors_, itemWhere)) continue;
+            auto itemWhere = [&] { return where + "[" + std::to_string(i) + "]"; };
+            if (!j.is_object()) {
+                errors_.add(itemWhere(), "expected a JSON object");
+                continue;
+            }
             const auto nameIt = j.find("name");
             if (nameIt == j.end() || !nameIt->is_string()) {
-                errors_.add(itemWhere, "an object needs a \"name\" string");
+                errors_.add(itemWhere(), "an object needs a \"name\" string");
                 continue;
             }
             ObjectSpec spec;
             spec.name = nameIt->get<std::string>();
             if (spec.name.empty() || spec.name.find('/') != std::string::npos) {
-                errors_.add(itemWhere, "object name \"" + spec.name + "\" must be non-empty and without '/'");
+                errors_.add(itemWhere(), "object name \"" + spec.name + "\" must be non-empty and without '/'");
                 continue;
             }
             spec.path = parentPath.empty() ? spec.name : parentPath + "/" + spec.name;
@@ -307,32 +328,33 @@ private:
     void object(const json& j, ObjectSpec& spec, int depth) {
         const std::string& where = spec.path;
         checkKeys(j, {"name", "tag", "layer", "active", "transform", "components", "children"}, errors_, where);
-        if (auto it = j.find("tag"); it != j.end()) readValue(*it, spec.tag, errors_, where + ": tag");
-        if (auto it = j.find("layer"); it != j.end()) readValue(*it, spec.layer, errors_, where + ": layer");
-        if (auto it = j.find("active"); it != j.end()) readValue(*it, spec.active, errors_, where + ": active");
-        if (auto it = j.find("transform"); it != j.end() && expectObject(*it, errors_, where + ": transform")) {
-            checkKeys(*it, {"position", "rotation", "scale"}, errors_, where + ": transform");
+        if (auto it = j.find("tag"); it != j.end()) readValue(*it, spec.tag, errors_, {where, ": tag"});
+        if (auto it = j.find("layer"); it != j.end()) readValue(*it, spec.layer, errors_, {where, ": layer"});
+        if (auto it = j.find("active"); it != j.end()) readValue(*it, spec.active, errors_, {where, ": active"});
+        if (auto it = j.find("transform"); it != j.end() && expectObject(*it, errors_, {where, ": transform"})) {
+            checkKeys(*it, {"position", "rotation", "scale"}, errors_, {where, ": transform"});
             const std::pair<const char*, glm::vec3*> parts[] = {
                 {"position", &spec.position}, {"rotation", &spec.rotation}, {"scale", &spec.scale}};
             for (auto [key, value] : parts)
                 if (auto p = it->find(key); p != it->end())
-                    readValue(*p, *value, errors_, where + ": transform." + key);
+                    readValue(*p, *value, errors_, {where, ": transform.", key});
         }
         if (auto it = j.find("components"); it != j.end()) {
-            if (!it->is_array()) errors_.add(where + ": components", "expected an array of components");
+            if (!it->is_array()) errors_.add({where, ": components"}, "expected an array of components");
             else
                 for (std::size_t i = 0; i < it->size(); ++i) component((*it)[i], spec, i);
         }
         if (auto it = j.find("children"); it != j.end()) {
             if (depth >= kMaxObjectDepth && it->is_array() && !it->empty())
                 errors_.add(where, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
-            else
+            else if (!it->is_array() || !it->empty())
                 objectList(*it, spec.path, where + ": children", depth + 1, spec.mapped, spec.children);
         }
     }
 
     void component(const json& j, ObjectSpec& spec, std::size_t index) {
-        const std::string where = spec.path + ": components[" + std::to_string(index) + "]";
+        const std::string place = std::to_string(index) + "]";
+        const Where where{spec.path, ": components[", place};
         if (!expectObject(j, errors_, where)) return;
         checkKeys(j, {"type", "enabled", "fields"}, errors_, where);
         const auto typeIt = j.find("type");
@@ -340,7 +362,7 @@ private:
             errors_.add(where, "a component needs a \"type\" string");
             return;
         }
-        const std::string typeName = typeIt->get<std::string>();
+        const std::string& typeName = typeIt->get_ref<const std::string&>();
         ComponentSpec c;
         c.type = ComponentRegistry::instance().find(typeName);
         if (!c.type) {
@@ -351,8 +373,8 @@ private:
             errors_.add(where, "component type \"" + typeName + "\" cannot be made from a scene file");
             return;
         }
-        if (auto it = j.find("enabled"); it != j.end()) readValue(*it, c.enabled, errors_, where + ".enabled");
-        if (auto it = j.find("fields"); it != j.end() && expectObject(*it, errors_, where + ".fields")) {
+        if (auto it = j.find("enabled"); it != j.end()) readValue(*it, c.enabled, errors_, where.text() + ".enabled");
+        if (auto it = j.find("fields"); it != j.end() && (it->is_object() || !expectObject(*it, errors_, where.text() + ".fields"))) {
             for (auto f = it->begin(); f != it->end(); ++f)
                 if (!c.type->field(f.key())) errors_.add(spec.path + ": " + typeName + "." + f.key(), unknownField(*c.type));
             c.fields = &*it;
@@ -441,14 +463,28 @@ public:
     FieldContext(const DeclaredAssets& declared, AssetLibrary* library, const PathMap& paths, Errors& errors)
         : declared_(declared), library_(library), paths_(paths), errors_(errors) {}
 
-    void at(std::string where, const json* value) {
-        where_ = std::move(where);
+    // The field being read, and its element when one is read alone.
+    void at(const Placed& p, const std::string& key, const json* value, std::size_t element = kWhole) {
+        placed_ = &p;
+        key_ = &key;
+        element_ = element;
         value_ = value;
     }
+    std::string where() const {
+        std::string out = placed_->object->path + ": " + placed_->spec->type->name + "." + *key_;
+        if (element_ != kWhole) out += "[" + std::to_string(element_) + "]";
+        return out;
+    }
+    // While probing, a problem is only noted: the caller reads again, naming each element.
+    void probe(bool on) {
+        probing_ = on;
+        failed_ = false;
+    }
+    bool failed() const { return failed_; }
 
     SceneObject* resolveObject(const std::string& path) override {
         if (auto it = paths_.find(path); it != paths_.end()) return it->second;
-        errors_.add(where_ + keyHolding(path), "no object \"" + path + "\"");
+        report(keyHolding(path), [&] { return "no object \"" + path + "\""; });
         return nullptr;
     }
     const Sprite* sprite(const std::string& name) override {
@@ -460,15 +496,28 @@ public:
     const MotionClip* animationClip(const std::string& name) override {
         return asset(declared_.animations, &AssetLibrary::animationClip, "animation clip", name);
     }
-    void error(const std::string& message) override { errors_.add(where_, message); }
+    void error(const std::string& message) override {
+        report({}, [&] { return message; });
+    }
+
+    static constexpr std::size_t kWhole = static_cast<std::size_t>(-1);
 
 private:
+    template <class Message>
+    void report(const std::string& suffix, Message&& message) {
+        if (probing_) {
+            failed_ = true;
+            return;
+        }
+        errors_.add(where() + suffix, message());
+    }
+
     template <class T>
     const T* asset(const std::map<std::string, T>& declared, T& (AssetLibrary::*get)(const std::string&),
                    const char* kind, const std::string& name) {
         const auto it = declared.find(name);
         if (it == declared.end()) {
-            errors_.add(where_, std::string("no ") + kind + " \"" + name + "\" in the scene's assets");
+            report({}, [&] { return std::string("no ") + kind + " \"" + name + "\" in the scene's assets"; });
             return nullptr;
         }
         return library_ ? &(library_->*get)(name) : &it->second;
@@ -490,36 +539,53 @@ private:
     AssetLibrary* library_;
     const PathMap& paths_;
     Errors& errors_;
-    std::string where_;
+    const Placed* placed_ = nullptr;
+    const std::string* key_ = nullptr;
+    std::size_t element_ = kWhole;
     const json* value_ = nullptr;
+    bool probing_ = false;
+    bool failed_ = false;
 };
 
 bool isSequence(const FieldInfo& f) { return f.kind == "step event" || f.kind.rfind("array of ", 0) == 0; }
 
-// Reads every field of every placed component. `perElement` reads arrays one element at a
-// time, so that an error names the element; the check does that, the build reads whole values.
+// Reads every field of every placed component. `perElement` names the element of an array in
+// each error: the check reads an array whole first, and again one element at a time only when
+// that found a problem; the build reads whole values.
 void loadFields(const PlacedTree& tree, FieldContext& ctx, Errors& errors, bool perElement) {
     for (const Placed& p : tree.components) {
         if (!p.spec->fields) continue;
         for (auto it = p.spec->fields->begin(); it != p.spec->fields->end(); ++it) {
             const FieldInfo* field = p.spec->type->field(it.key());
             if (!field) continue;  // reported while parsing
-            const std::string where = p.object->path + ": " + p.spec->type->name + "." + it.key();
             const json& value = it.value();
+            ctx.at(p, it.key(), &value);
             try {
-                if (perElement && value.is_array() && isSequence(*field)) {
+                bool byElement = perElement && value.is_array() && isSequence(*field);
+                if (byElement) {
+                    ctx.probe(true);
+                    try {
+                        field->load(*p.component, value, ctx);
+                    } catch (const std::exception&) {
+                        ctx.probe(true);
+                        ctx.error({});  // read again below, where the error is named
+                    }
+                    byElement = ctx.failed();
+                    ctx.probe(false);
+                }
+                if (byElement) {
                     for (std::size_t i = 0; i < value.size(); ++i) {
                         json one = json::array();
                         one.push_back(value[i]);
-                        ctx.at(where + "[" + std::to_string(i) + "]", &value[i]);
+                        ctx.at(p, it.key(), &value[i], i);
                         field->load(*p.component, one, ctx);
                     }
                 } else {
-                    ctx.at(where, &value);
                     field->load(*p.component, value, ctx);
                 }
             } catch (const std::exception& e) {
-                errors.add(where, e.what());
+                ctx.at(p, it.key(), &value);
+                errors.add(ctx.where(), e.what());
             }
         }
     }
@@ -617,9 +683,19 @@ std::optional<SceneBuilder> prepareSceneFile(Engine& engine, const fs::path& fil
         error = label + ": file too large (" + std::to_string(size) + " bytes)";
         return std::nullopt;
     }
+    // One read of the size the file has; a file that changed meanwhile is read to its end.
     std::ifstream in(file, std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in && !in.eof()) {
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (in) in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (in && in.peek() != std::ifstream::traits_type::eof()) {
+        text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (text.size() > kMaxFileBytes) {
+            error = label + ": file too large (" + std::to_string(text.size()) + " bytes)";
+            return std::nullopt;
+        }
+    }
+    if (in.bad() || (!in && !in.eof())) {
         error = label + ": cannot read the file";
         return std::nullopt;
     }
@@ -656,17 +732,27 @@ std::vector<std::string> sceneFileConflicts(const fs::path& dir) {
 
 SceneSource sceneFileSource(Engine& engine, fs::path dir) {
     // Looked up afresh at each question: scenes are few, loads are rare, and a file added
-    // while the game runs (a test, an author) is found without a restart.
-    SceneSource source;
-    source.exists = [dir](const std::string& name) {
-        return isValidSceneName(name) && indexSceneFiles(dir).files.count(name) > 0;
+    // while the game runs (a test, an author) is found without a restart. A load asks whether
+    // the scene exists and then prepares it: the second question uses the first one's look-up.
+    struct LastLookUp {
+        std::string name;
+        std::optional<SceneFileIndex> index;
     };
-    source.prepare = [&engine, dir](const std::string& name, std::string& error) -> std::optional<SceneBuilder> {
+    auto last = std::make_shared<LastLookUp>();
+    SceneSource source;
+    source.exists = [dir, last](const std::string& name) {
+        if (!isValidSceneName(name)) return false;
+        last->name = name;
+        last->index = indexSceneFiles(dir);
+        return last->index->files.count(name) > 0;
+    };
+    source.prepare = [&engine, dir, last](const std::string& name, std::string& error) -> std::optional<SceneBuilder> {
         if (!isValidSceneName(name)) {
             error = "not a valid scene name";
             return std::nullopt;
         }
-        const SceneFileIndex index = indexSceneFiles(dir);
+        const SceneFileIndex index =
+            last->index && last->name == name ? *std::exchange(last->index, std::nullopt) : indexSceneFiles(dir);
         if (auto d = index.duplicates.find(name); d != index.duplicates.end()) {
             error = d->second;
             return std::nullopt;

@@ -1,6 +1,7 @@
 #include "engine/scheduler.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/engine.hpp"
 #include "engine/script.hpp"
@@ -52,19 +53,31 @@ void Scheduler::invoke(SceneScript& script, const std::string& method, float del
     }
     Delayed d{&script, script.lifeToken(), method, engine_.timePrecise() + std::max(0.0f, delay),
               period < 0.0f ? -1.0 : static_cast<double>(period), engine_.frameCount() + 1};
+    delayedBy_[&script].push_back(delayed_.size());
     delayed_.push_back(std::move(d));
 }
 
 void Scheduler::cancelInvoke(const SceneScript& script, const std::string* method) {
-    for (auto& d : delayed_)
-        if (d.owner == &script && (!method || d.method == *method)) d.cancelled = true;
+    auto it = delayedBy_.find(&script);
+    if (it == delayedBy_.end()) return;
+    for (std::size_t i : it->second)
+        if (Delayed& d = delayed_[i]; d.owner == &script && (!method || d.method == *method)) d.cancelled = true;
 }
 
 bool Scheduler::isInvoking(const SceneScript& script, const std::string& method) const {
     if (script.isDestroying()) return false;
-    return std::any_of(delayed_.begin(), delayed_.end(), [&](const Delayed& d) {
+    auto it = delayedBy_.find(&script);
+    if (it == delayedBy_.end()) return false;
+    return std::any_of(it->second.begin(), it->second.end(), [&](std::size_t i) {
+        const Delayed& d = delayed_[i];
         return !d.cancelled && d.owner == &script && d.ownerLife->alive && d.method == method;
     });
+}
+
+// Delayed calls are erased once a frame; their index follows.
+void Scheduler::indexDelayed() {
+    delayedBy_.clear();
+    for (std::size_t i = 0; i < delayed_.size(); ++i) delayedBy_[delayed_[i].owner].push_back(i);
 }
 
 // ---- TimedRoutine -----------------------------------------------------------------
@@ -87,59 +100,60 @@ RoutineHandle Scheduler::start(SceneScript& script, TimedRoutine routine, const 
     p.realClock = engine_.realClock();
     p.frameClock = engine_.frameClock();
     Routine& ref = *r;
+    ref.nextOfOwner = script.routines_;
+    if (script.routines_) script.routines_->prevOfOwner = &ref;
+    script.routines_ = &ref;
     routines_.push_back(std::move(r));
     RoutineHandle h{ref.id};
     ++depth_;
-    if (!resume(ref)) {
-        ref.stopped = true;
-        needSweep_ = true;
-    }
+    if (!resume(ref)) markStopped(ref);
     --depth_;
-    if (depth_ == 0 && needSweep_) sweep();
+    sweepIfIdle();
     return h;
 }
 
+void Scheduler::markStopped(Routine& r) {
+    if (r.stopped) return;
+    r.stopped = true;
+    pendingFree_.push_back(&r);
+    if (r.nextOfOwner) r.nextOfOwner->prevOfOwner = r.prevOfOwner;
+    if (r.prevOfOwner) r.prevOfOwner->nextOfOwner = r.nextOfOwner;
+    else if (r.ownerLife->alive && r.owner->routines_ == &r) r.owner->routines_ = r.nextOfOwner;
+    r.prevOfOwner = r.nextOfOwner = nullptr;
+}
+
 void Scheduler::stop(const SceneScript& script, const std::string& name) {
-    for (auto& r : routines_)
-        if (r->owner == &script && r->name == name && !r->stopped) {
-            r->stopped = true;
-            needSweep_ = true;
-        }
-    if (depth_ == 0 && needSweep_) sweep();
+    for (Routine* r = script.routines_; r;) {
+        Routine* next = r->nextOfOwner;  // marking unlinks r only
+        if (r->name == name) markStopped(*r);
+        r = next;
+    }
+    sweepIfIdle();
 }
 
 void Scheduler::stop(RoutineHandle handle) {
-    for (auto& r : routines_)
-        if (r->id == handle.id && !r->stopped) {
-            r->stopped = true;
-            needSweep_ = true;
-        }
-    if (depth_ == 0 && needSweep_) sweep();
+    // routines_ is in start order, and ids grow with it.
+    auto it = std::lower_bound(routines_.begin(), routines_.end(), handle.id,
+                               [](const std::unique_ptr<Routine>& r, unsigned long long id) { return r->id < id; });
+    if (it != routines_.end() && (*it)->id == handle.id) markStopped(**it);
+    sweepIfIdle();
 }
 
 void Scheduler::stopAll(const SceneScript& script) {
-    for (auto& r : routines_)
-        if (r->owner == &script && !r->stopped) {
-            r->stopped = true;
-            needSweep_ = true;
-        }
-    if (depth_ == 0 && needSweep_) sweep();
+    while (script.routines_) markStopped(*script.routines_);
+    sweepIfIdle();
 }
 
 void Scheduler::stopAllOn(const SceneObject& object) {
-    for (auto& r : routines_)
-        if (!r->stopped && r->ownerLife->alive && &r->owner->object() == &object) {
-            r->stopped = true;
-            needSweep_ = true;
-        }
-    if (depth_ == 0 && needSweep_) sweep();
+    for (const auto& c : object.components())
+        if (const auto* s = dynamic_cast<const SceneScript*>(c.get())) stopAll(*s);
 }
 
 int Scheduler::routineCount(const SceneScript& script) const {
     if (script.isDestroying()) return 0;
-    return static_cast<int>(std::count_if(routines_.begin(), routines_.end(), [&](const auto& r) {
-        return r->owner == &script && !r->stopped;
-    }));
+    int n = 0;
+    for (const Routine* r = script.routines_; r; r = r->nextOfOwner) ++n;
+    return n;
 }
 
 void Scheduler::forget(const SceneScript& script) {
@@ -150,13 +164,10 @@ void Scheduler::forget(const SceneScript& script) {
 void Scheduler::forgetDestroying() {
     auto gone = [](const SceneScript* owner, const Life& life) { return !life.alive || owner->isDestroying(); };
     for (auto& r : routines_)
-        if (!r->stopped && gone(r->owner, *r->ownerLife)) {
-            r->stopped = true;
-            needSweep_ = true;
-        }
+        if (!r->stopped && gone(r->owner, *r->ownerLife)) markStopped(*r);
     for (auto& d : delayed_)
         if (gone(d.owner, *d.ownerLife)) d.cancelled = true;
-    if (depth_ == 0 && needSweep_) sweep();
+    sweepIfIdle();
 }
 
 bool Scheduler::resume(Routine& r) {
@@ -204,18 +215,14 @@ void Scheduler::runRoutines(bool endOfFrame) {
         Routine& r = *routines_[i];
         if (r.stopped) continue;
         if (!r.ownerLife->alive || r.owner->isDestroying() || !r.owner->object().isActiveInTree()) {
-            r.stopped = true;
-            needSweep_ = true;
+            markStopped(r);
             continue;
         }
         if (!waitOver(r.handle.promise(), endOfFrame)) continue;
-        if (!resume(r)) {
-            r.stopped = true;
-            needSweep_ = true;
-        }
+        if (!resume(r)) markStopped(r);
     }
     --depth_;
-    if (depth_ == 0 && needSweep_) sweep();
+    sweepIfIdle();
 }
 
 void Scheduler::runDue() {
@@ -241,21 +248,37 @@ void Scheduler::runDue() {
         if (const MethodInfo* m = owner->type().method(method, ArgKind::None))
             engine_.guard(owner, method.c_str(), [&] { m->call(*owner, Value{}); });
     }
+    const std::size_t before = delayed_.size();
     std::erase_if(delayed_, [](const Delayed& d) { return d.cancelled; });
+    if (delayed_.size() != before) indexDelayed();
     runRoutines(false);
 }
 
 void Scheduler::runEndOfFrame() { runRoutines(true); }
 
 void Scheduler::sweep() {
-    needSweep_ = false;
-    std::erase_if(routines_, [](const std::unique_ptr<Routine>& r) {
-        if (!r->stopped || r->running) return false;
-        r->handle.destroy();
-        return true;
-    });
-    for (auto& r : routines_)
-        if (r->stopped) needSweep_ = true;  // still running: swept once it suspends
+    if (sweeping_) return;  // a frame's destructor stopped routines: this pass takes them too
+    sweeping_ = true;
+    std::vector<Routine*> running;
+    while (!pendingFree_.empty()) {
+        std::vector<Routine*>& batch = freeing_;
+        batch.swap(pendingFree_);
+        for (Routine* r : batch) {
+            if (r->running) {
+                running.push_back(r);  // freed once it suspends
+            } else if (r->handle) {
+                std::exchange(r->handle, {}).destroy();
+                ++finished_;
+            }
+        }
+        batch.clear();
+    }
+    if (!running.empty()) pendingFree_.swap(running);
+    if (finished_ > 0 && 2 * finished_ >= routines_.size()) {
+        std::erase_if(routines_, [](const std::unique_ptr<Routine>& r) { return !r->handle; });
+        finished_ = 0;
+    }
+    sweeping_ = false;
 }
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 // Runs the scripts' DelayedCalls and TimedRoutines.
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/handle.hpp"
@@ -12,6 +13,19 @@ namespace eng {
 class Engine;
 class SceneScript;
 class SceneObject;
+
+struct ScheduledRoutine {
+    TimedRoutine::Handle handle;  // null once the routine's frame is freed
+    SceneScript* owner;
+    std::shared_ptr<Life> ownerLife;
+    std::string name;
+    unsigned long long id;
+    // The owner's routines that are not stopped, linked through the owner.
+    ScheduledRoutine* prevOfOwner = nullptr;
+    ScheduledRoutine* nextOfOwner = nullptr;
+    bool stopped = false;
+    bool running = false;
+};
 
 class Scheduler {
 public:
@@ -30,7 +44,7 @@ public:
     void stopAll(const SceneScript& script);
     void stopAllOn(const SceneObject& object);
     int routineCount(const SceneScript& script) const;
-    int routineCount() const { return static_cast<int>(routines_.size()); }
+    int routineCount() const { return static_cast<int>(routines_.size() - finished_); }
 
     // Frame phases.
     void runDue();        // delayed calls that are due, then routines whose wait is over
@@ -41,15 +55,7 @@ public:
     void forgetDestroying();
 
 private:
-    struct Routine {
-        TimedRoutine::Handle handle;
-        SceneScript* owner;
-        std::shared_ptr<Life> ownerLife;
-        std::string name;
-        unsigned long long id;
-        bool stopped = false;
-        bool running = false;
-    };
+    using Routine = ScheduledRoutine;
     struct Delayed {
         SceneScript* owner;
         std::shared_ptr<Life> ownerLife;
@@ -63,14 +69,29 @@ private:
     bool resume(Routine& r);  // false when the routine is finished (or failed)
     bool waitOver(const TimedRoutine::promise_type& p, bool endOfFrame) const;
     void runRoutines(bool endOfFrame);
+    // Marks a routine stopped and takes it off its owner's list; its frame is freed by the
+    // next sweep (at once when no routine is being iterated).
+    void markStopped(Routine& r);
+    void sweepIfIdle() {
+        if (depth_ == 0 && !pendingFree_.empty()) sweep();
+    }
     void sweep();
+    void indexDelayed();
 
     Engine& engine_;
+    // In start order, so ordered by id. Entries of freed routines stay until there are as many
+    // of them as of the others, so that stopping many routines one by one stays linear.
     std::vector<std::unique_ptr<Routine>> routines_;
+    std::size_t finished_ = 0;                 // entries of routines_ whose frame is freed
+    std::vector<Routine*> pendingFree_;        // stopped, frame not yet freed
+    std::vector<Routine*> freeing_;            // the batch being freed (keeps its capacity)
     std::vector<Delayed> delayed_;
+    // The delayed calls of each script (indices into delayed_), so that what a script asks
+    // about its own calls costs what it owns; its routines are listed through the script.
+    std::unordered_map<const SceneScript*, std::vector<std::size_t>> delayedBy_;
     unsigned long long nextId_ = 1;
     int depth_ = 0;  // > 0 while routines are being iterated
-    bool needSweep_ = false;
+    bool sweeping_ = false;
 };
 
 }  // namespace eng

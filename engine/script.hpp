@@ -13,6 +13,8 @@
 
 namespace eng {
 
+struct ScheduledRoutine;
+
 // Calls `method` on every component of `target` that has it, whether or not the object is
 // active. A missing method is skipped silently; an error inside one call is logged and
 // the others still run.
@@ -82,7 +84,9 @@ public:
     int runningRoutineCount() const;
 
 private:
+    friend class Scheduler;
     bool canStartRoutine(const std::string& name);
+    ScheduledRoutine* routines_ = nullptr;  // the scheduler's list of this script's routines that run
 };
 
 }  // namespace eng

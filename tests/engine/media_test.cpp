@@ -165,6 +165,21 @@ TEST_F(MediaTest, TheRecorderKeepsEveryRequestInOrderAndEchoesItToTheSink) {
     EXPECT_EQ(media().recorder().last("CompletionSound")->action, "stop");
 }
 
+TEST_F(MediaTest, ASmallRecorderKeepsTheNewestRecordsAndStillEchoesEvery) {
+    eng::Recorder& rec = media().recorder();
+    int echoed = 0;
+    rec.setSink([&](const eng::MediaEvent&) { ++echoed; });
+    for (int i = 0; i < 5; ++i) rec.record("Oven", "SoundSource", "play", std::to_string(i));
+    rec.setCapacity(3);  // shrinking drops the oldest at once
+    ASSERT_EQ(rec.events().size(), 3u);
+    EXPECT_EQ(rec.events().front().argument, "2");
+    rec.record("Oven", "SoundSource", "stop");
+    ASSERT_EQ(rec.events().size(), 3u);
+    EXPECT_EQ(rec.events().front().argument, "3");
+    EXPECT_EQ(rec.last("Oven")->action, "stop");
+    EXPECT_EQ(echoed, 6);
+}
+
 // ---- Particles -------------------------------------------------------------------------------
 
 TEST_F(MediaTest, ParticlePlayWhilePlayingDoesNotRestart) {

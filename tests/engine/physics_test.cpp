@@ -450,3 +450,77 @@ TEST(PhysicsOverlap, StepFindsEveryOverlappingPair) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pairs stay exactly those of a test of every pair while things move: single colliders,
+// parents carrying children, re-parenting, scaling, switching on and off, shapes changed in
+// place, and movers that leave the area of the others and come back.
+TEST(PhysicsOverlap, StepFollowsWhatMoved) {
+    test::Harness h{withFrameDelta(0.02f)};
+    std::vector<Collider*> all;
+    std::vector<SceneObject*> trays;
+    for (int t = 0; t < 4; ++t) {
+        SceneObject& tray = h.object("Tray" + std::to_string(t));
+        tray.setPosition({static_cast<float>(t) * 3.0f - 4.0f, 0.0f, 0.0f});
+        trays.push_back(&tray);
+    }
+    for (int i = 0; i < 120; ++i) {
+        const float x = h.engine().randomRange(-6.0f, 6.0f), y = h.engine().randomRange(-4.0f, 4.0f);
+        const float r = h.engine().randomRange(0.05f, 0.6f), turn = h.engine().randomRange(0.0f, 90.0f);
+        const ShapeSpec spec = i % 3 == 0   ? circle({x, y, 0}, r)
+                               : i % 3 == 1 ? box({x, y, 0}, turn, glm::vec3(1.0f), {2 * r, r})
+                                            : polygon({x, y, 0}, {{0, 0}, {r, 0}, {0, 2 * r}}, turn);
+        Collider& c = makeShape(h, spec, "S" + std::to_string(i));
+        if (i % 4 == 0) c.object().setParent(trays[static_cast<std::size_t>(i / 4 % 4)]);
+        all.push_back(&c);
+    }
+    all.push_back(&makeShape(h, box({0, 0, 0}, 0.0f, glm::vec3(1.0f), {40, 3}), "Background"));
+    auto checkEveryPair = [&](int frame) {
+        int expected = 0;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            for (std::size_t j = i + 1; j < all.size(); ++j) {
+                const bool meet = all[i]->participates() && all[j]->participates() &&
+                                  &all[i]->object() != &all[j]->object() &&
+                                  h.engine().physics().overlaps(*all[i], *all[j]);
+                expected += meet ? 1 : 0;
+                ASSERT_EQ(h.engine().physics().inContact(*all[i], *all[j]), meet)
+                    << "frame " << frame << ": " << all[i]->object().name << " " << all[j]->object().name;
+            }
+        ASSERT_EQ(h.engine().physics().contactCount(), expected) << "frame " << frame;
+    };
+    for (int frame = 0; frame < 60; ++frame) {
+        for (int k = 0; k < 6; ++k) {
+            SceneObject& o = all[static_cast<std::size_t>(h.engine().randomRange(0, 120))]->object();
+            const glm::vec3 step{h.engine().randomRange(-0.8f, 0.8f), h.engine().randomRange(-0.8f, 0.8f), 0.0f};
+            o.setPosition(frame % 20 == 10 && k == 0 ? glm::vec3(500.0f, 0.0f, 0.0f) : o.position() + step);
+        }
+        SceneObject& tray = *trays[static_cast<std::size_t>(frame % 4)];
+        tray.setEulerAngles({0.0f, 0.0f, static_cast<float>(frame) * 7.0f});
+        if (frame % 5 == 0) tray.setLocalScale(glm::vec3(frame % 10 == 0 ? 1.3f : 1.0f));
+        if (frame % 7 == 0) {
+            SceneObject& o = all[static_cast<std::size_t>(frame)]->object();
+            o.setParent(o.parent() ? nullptr : trays[static_cast<std::size_t>(frame % 3)]);
+        }
+        if (frame % 3 == 0) {
+            Collider& c = *all[static_cast<std::size_t>(frame * 2 % 120)];
+            c.setEnabled(!c.enabled());
+        }
+        // Shapes that change where they stand.
+        Collider& reshaped = *all[static_cast<std::size_t>(frame * 5 % 120)];
+        if (auto* c = dynamic_cast<ColliderCircle*>(&reshaped)) c->radius = c->radius * 1.5f;
+        if (auto* b = dynamic_cast<ColliderBox*>(&reshaped)) b->size = b->size.get() * 1.5f;
+        if (auto* p = dynamic_cast<ColliderPolygon*>(&reshaped)) p->offset = p->offset.get() + glm::vec2(0.5f, 0.0f);
+        h.frames(1);
+        checkEveryPair(frame);
+    }
+    // Most colliders switched off and back on: the broad phase sheds them and takes them again.
+    for (bool on : {false, true}) {
+        for (std::size_t i = 0; i < 100; ++i) all[i]->setEnabled(on);
+        all[110]->object().setPosition(all[110]->object().position() + glm::vec3(0.3f, 0.0f, 0.0f));
+        h.frames(1);
+        checkEveryPair(on ? 101 : 100);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#pragma once
+// The bakery level: one script per scene runs every step of the bakery story of that scene.
+// The variant is chosen by the active scene's name; the later passes of "Level4" and "Level5"
+// reload the same scene and are told apart by flags in the PrefsStore.
+#include <string>
+#include <vector>
+
+#include "engine/media.hpp"
+#include "engine/script.hpp"
+#include "engine/ui.hpp"
+#include "engine/values.hpp"
+
+namespace game {
+
+class LevelManagerr : public eng::SceneScript {
+    ENGINE_COMPONENT(LevelManagerr)
+public:
+    // The scene's level; null in scenes without one.
+    static LevelManagerr* Instance() { return instance.get(); }
+
+private:
+    static inline eng::Ref<LevelManagerr> instance;
+
+public:
+    // Fields in the order of the level's design; editor fields are set by the scene, the
+    // others start at zero.
+    bool isDeco = false;
+    eng::Ref<eng::Slider> statusSlider;
+    std::vector<eng::Ref<eng::SceneObject>> MixingTool;
+    std::vector<eng::Ref<eng::SceneObject>> BowlLayers;
+    eng::Color cl;
+    eng::Ref<eng::SceneObject> bowl;
+    eng::Ref<eng::ParticleEmitter> explosion;
+    eng::Ref<eng::SceneObject> Tray;
+    eng::Ref<eng::SceneObject> shapeBowl, shapeBowl2, shapeBowl3;
+    eng::Ref<eng::SceneObject> bg2;
+    bool shape1 = false, shape2 = false, shape3 = false;
+    eng::Ref<eng::SceneObject> oven;
+    eng::Ref<eng::SceneObject> ovenButton;
+    eng::Ref<eng::SceneObject> ToolParent1, ToolParent2;
+    eng::Ref<eng::ParticleEmitter> fullScreenEffect;
+    int counter = 0;
+    std::vector<eng::Ref<eng::SceneObject>> choclates;
+    eng::Ref<eng::SceneObject> CrusherButton;
+    bool isCrush = false;
+    eng::Ref<eng::SceneObject> crusher;
+    eng::Ref<eng::SceneObject> stoveButton;
+    bool isStove = false;
+    eng::Ref<eng::SceneObject> Jar;
+    eng::Ref<eng::SceneObject> stove;
+    eng::Ref<eng::SceneObject> ToolParent3;
+    eng::Ref<eng::SceneObject> CupCake;
+    eng::Ref<eng::SceneObject> mainCake;
+    std::vector<eng::Ref<eng::SceneObject>> decGrids;
+    eng::Ref<eng::SceneObject> gridPos;
+    eng::Ref<eng::SceneObject> buttonGrid;
+    eng::Ref<eng::SceneObject> bgcounter, decobg;
+    eng::Ref<eng::SceneObject> DecoPrefabe;
+    eng::Ref<eng::SpriteView> deco1, deco2, deco3;
+    eng::Ref<eng::SceneObject> DecoDone;
+    eng::Ref<eng::SceneObject> box;
+    eng::Ref<eng::SceneObject> boxButton;
+    std::vector<eng::Ref<eng::SceneObject>> sides;
+    eng::Ref<eng::SceneObject> ribbonGrid;
+    eng::Ref<eng::SceneObject> PineAppleWorking;
+    eng::Ref<eng::SceneObject> Conework;
+    eng::Ref<eng::SceneObject> fridge;
+    eng::Ref<eng::SceneObject> cone;
+    eng::Ref<eng::SceneObject> ConeWork;
+    eng::Ref<eng::SceneObject> chef;
+    eng::Ref<eng::SceneObject> pinPlate;
+    eng::Ref<eng::SceneObject> KneadHand, dough, flatDough;
+    bool isOven = false;
+    eng::Ref<eng::SceneObject> OvenLight;
+    eng::Ref<eng::SceneObject> mainCake2;
+    bool isLast = false;
+    std::vector<eng::Ref<eng::SceneObject>> Wrapers;
+    eng::Ref<eng::SceneObject> bg3, LevelUp, RubTool;
+
+    void OnCreated() override;
+    void OnStart() override;
+    void OnFrame() override;
+
+    // Resume points of the later passes.
+    void AfterCone();
+    void PineWorking();
+    void makeSecondDough();
+    void startLevel4();
+    void makeSecondDough2();
+
+    // One decoration copy at the pointer, on the cake.
+    void ApplyDeco();
+
+    // The hold buttons of the three stations.
+    void CrushOn();
+    void CrushOff();
+    void stoveOn();
+    void StoveOff();
+    void OvenOn();
+    void OvenOff();
+
+    // What follows a full bar; the crusher's and stove's steps are built with their station.
+    void AfterCrush();
+    void AfterStove();
+    eng::TimedRoutine ovenWait();
+
+    static void describe(eng::Describe<LevelManagerr>& d);
+
+private:
+    // Adds `rate` to the bar while `on`; true once the bar is full (it is then emptied and hidden).
+    bool station(bool& on, float rate);
+    float advance(float rate);  // shows the bar and adds `rate`; the new value
+    void finish(bool& on);      // clears the station and empties and hides the bar
+    void setOpacity(int layer, float alpha);
+    void offer(int tool);
+    void showTools(std::initializer_list<int> slots, bool on);
+    void showToolRange(int from, int to, bool on);
+};
+
+void registerLevelManagerrScripts();
+
+}  // namespace game

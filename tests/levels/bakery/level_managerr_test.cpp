@@ -1,0 +1,181 @@
+// The bakery level's set-up per scene and pass, and its per-frame stations, on a small scene
+// holding only what those read.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/core.hpp"
+#include "core/motion.hpp"
+#include "engine/engine.hpp"
+#include "engine/physics.hpp"
+#include "engine/prefs.hpp"
+#include "engine/scene_file.hpp"
+#include "engine/ui.hpp"
+#include "levels/bakery/bakery.hpp"
+#include "levels/bakery/level_managerr.hpp"
+#include "levels/cake_making/cake_making.hpp"
+#include "support/harness.hpp"
+#include "support/pointer.hpp"
+
+namespace {
+
+using eng::SceneObject;
+using game::LevelManagerr;
+
+class BakeryLevel : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        eng::registerEngineComponents();
+        game::registerCoreScripts();
+        game::registerCakeMakingScripts();
+        game::registerBakeryScripts();
+    }
+    void SetUp() override { eng::prefs().DeleteAll(); }
+
+    void load(const std::string& scene) {
+        h.loadScene(scene, [&](eng::Engine& e) {
+            SceneObject& o = e.createObject("LevelManager");
+            level = &o.add<LevelManagerr>();
+            auto obj = [&](const char* name, int children = 0) -> SceneObject* {
+                SceneObject& s = e.createObject(name);
+                for (int i = 0; i < children; ++i) e.createObject(name + std::to_string(i), &s);
+                return &s;
+            };
+            for (int i = 0; i < 18; ++i) {
+                SceneObject& t = *obj(("tool" + std::to_string(i)).c_str(), 1);
+                t.add<game::ScaleHelper>().setEnabled(false);
+                t.add<eng::ColliderBox>().setEnabled(false);
+                level->MixingTool.push_back(&t);
+            }
+            for (int i = 0; i < 14; ++i) {
+                SceneObject& l = *obj(("layer" + std::to_string(i)).c_str());
+                l.add<eng::SpriteView>().color = {0.2f, 0.4f, 0.6f, 0.0f};
+                level->BowlLayers.push_back(&l);
+            }
+            level->statusSlider = &obj("statusSlider")->add<eng::Slider>();
+            level->statusSlider->object().setActive(false);
+            level->bowl = obj("bowl", 12);
+            level->oven = obj("oven", 4);
+            level->ovenButton = obj("ovenButton");
+            level->ToolParent1 = obj("ToolParent1");
+            level->ToolParent2 = obj("ToolParent2");
+            level->ToolParent3 = obj("ToolParent3");
+            level->cone = obj("cone");
+            level->mainCake = obj("mainCake", 4);
+            level->mainCake2 = obj("mainCake2", 6);
+            level->ConeWork = obj("ConeWork");
+            level->Conework = obj("Conework", 7);
+            level->chef = obj("chef");
+            level->pinPlate = obj("pinPlate");
+            level->DecoPrefabe = obj("DecoPrefabe");
+            level->DecoPrefabe->setActive(false);
+        });
+        h.frames(1);
+    }
+    bool shownTool(int i) { return level->MixingTool[i]->isActiveSelf(); }
+    float layerAlpha(int i) { return level->BowlLayers[i]->get<eng::SpriteView>()->color.a; }
+
+    test::Harness h;
+    LevelManagerr* level = nullptr;
+};
+
+TEST_F(BakeryLevel, SetUpByScene) {
+    load("Level2");
+    EXPECT_EQ(LevelManagerr::Instance(), level);
+    EXPECT_TRUE(level->MixingTool[0]->get<game::ScaleHelper>()->enabled());
+    EXPECT_TRUE(level->MixingTool[0]->get<eng::ColliderBox>()->enabled());
+    EXPECT_TRUE(level->oven->isActiveSelf());
+    EXPECT_FALSE(level->ToolParent2->isActiveSelf());
+    EXPECT_FLOAT_EQ(eng::clock::timeScale(), 1.3f);
+
+    load("Level4");
+    EXPECT_FALSE(level->oven->isActiveSelf());
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(shownTool(i), i == 0 || i == 1 || i == 7) << i;
+
+    // Both flags: the third pass wins.
+    eng::prefs().SetInt("isSecond", 1);
+    eng::prefs().SetInt("isThird", 1);
+    load("Level4");
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(shownTool(i), i <= 2 || i == 7) << i;
+    eng::prefs().SetInt("isThird", 0);
+    load("Level4");
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(shownTool(i)) << i;
+
+    eng::prefs().SetInt("Level5A", 1);
+    load("Level5");
+    EXPECT_TRUE(shownTool(17));
+    EXPECT_FALSE(shownTool(3));
+
+    // Other names: no set-up at all.
+    load("Level3A");
+    EXPECT_FALSE(level->MixingTool[0]->get<game::ScaleHelper>()->enabled());
+    EXPECT_TRUE(level->oven->isActiveSelf());
+}
+
+TEST_F(BakeryLevel, ConeResumeMovesTheCakeAndCone) {
+    eng::prefs().SetInt("cone", 1);
+    load("Level2");
+    h.seconds(1.0f);
+    EXPECT_FALSE(level->bowl->isActiveSelf());
+    EXPECT_TRUE(level->chef->isActiveSelf());
+    EXPECT_TRUE(level->mainCake->child(2).isActiveSelf());
+    EXPECT_NEAR(level->cone->localPosition().x, 4.37f, 1e-4f);
+    EXPECT_NEAR(level->mainCake->localPosition().y, -2.73f, 1e-4f);
+}
+
+TEST_F(BakeryLevel, StationsShareTheBarAndEndOnTheirFrame) {
+    load("Level2");
+    h.clearLog();
+    level->CrushOn();
+    level->stoveOn();
+    int frame = 0;
+    int crushEnd = 0, stoveEnd = 0;
+    while (frame < 400 && (!crushEnd || !stoveEnd)) {
+        h.frames(1);
+        ++frame;
+        if (!crushEnd && !level->isCrush) crushEnd = frame;
+        if (!stoveEnd && !level->isStove) stoveEnd = frame;
+        if (stoveEnd == frame) break;
+    }
+    // Both add to one bar: 0.0065 a frame, so the stove ends first and empties the bar; the
+    // crusher then starts again from 0.
+    EXPECT_EQ(stoveEnd, 139);
+    EXPECT_EQ(crushEnd, 0);
+    EXPECT_GT(layerAlpha(10), 0.89f);
+    EXPECT_FLOAT_EQ(level->BowlLayers[10]->get<eng::SpriteView>()->color.r, 0.2f);
+    h.frames(361);
+    EXPECT_FALSE(level->isCrush);
+    EXPECT_EQ(h.logCount("LevelManagerr: AfterCrush"), 1);
+    EXPECT_EQ(h.logCount("LevelManagerr: AfterStove"), 1);
+}
+
+TEST_F(BakeryLevel, OvenBarFillsOnFrame225AndHidesItsButton) {
+    load("Level3");
+    level->OvenOn();
+    h.frames(224);
+    EXPECT_TRUE(level->isOven);
+    EXPECT_TRUE(level->statusSlider->object().isActiveSelf());
+    h.frames(1);
+    EXPECT_FALSE(level->isOven);
+    EXPECT_FALSE(level->statusSlider->object().isActiveSelf());
+    EXPECT_FALSE(level->ovenButton->isActiveSelf());
+    EXPECT_FLOAT_EQ(level->statusSlider->value(), 0.0f);
+}
+
+TEST_F(BakeryLevel, EachPressPlacesOneDecorationOnTheScenesCake) {
+    for (const char* scene : {"Level3", "Level5"}) {
+        load(scene);
+        level->isDeco = true;
+        SceneObject& cake = std::string(scene) == "Level5" ? *level->mainCake2 : *level->mainCake;
+        const int before = cake.childCount();
+        test::tapAt(h, {1.0f, 2.0f, 0.0f});
+        test::tapAt(h, {-1.0f, 0.5f, 0.0f});
+        ASSERT_EQ(cake.childCount(), before + 2) << scene;
+        SceneObject& copy = cake.child(before);
+        EXPECT_TRUE(copy.isActiveSelf());
+        EXPECT_NEAR(copy.position().x, 1.0f, 1e-3f);
+        EXPECT_NEAR(copy.position().y, 2.0f, 1e-3f);
+    }
+}
+
+}  // namespace
