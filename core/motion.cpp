@@ -241,4 +241,17 @@ void registerBehaviourScripts() {
     registerInputBehaviourScripts();
 }
 
+bool stepTowards(eng::SceneObject& o, glm::vec3 home, float speed) {
+    const glm::vec3 at = o.position();
+    const glm::vec3 toHome = home - at;
+    const float dist = glm::length(toHome);
+    const float step = speed * eng::clock::delta();
+    if (dist <= step) {
+        o.setPosition(home);
+        return true;
+    }
+    o.setPosition(at + toHome * (step / dist));
+    return false;
+}
+
 }  // namespace game

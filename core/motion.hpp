@@ -249,4 +249,9 @@ private:
 void registerBehaviourScripts();
 void registerMotionScripts();
 
+// Moves the object towards `home` by at most `speed` × the frame time; true when it has landed
+// (a step never overshoots: within one step it lands on `home` exactly). The drag items of the
+// levels slide home with it.
+bool stepTowards(eng::SceneObject& o, glm::vec3 home, float speed);
+
 }  // namespace game

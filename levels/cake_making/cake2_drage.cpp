@@ -81,15 +81,7 @@ void Cake2Drage::OnPointerRelease() {
 void Cake2Drage::OnFrame() {
     if (!isDone || movedByMakingDrag()) return;
     eng::SceneObject& self = object();
-    const glm::vec3 at = self.position();
-    const glm::vec3 toHome = startPos - at;
-    const float distance = glm::length(toHome);
-    const float step = kReturnSpeed * engine().delta();
-    if (distance > step) {
-        self.setPosition(at + toHome * (step / distance));
-        return;
-    }
-    self.setPosition(startPos);
+    if (!stepTowards(self, startPos, kReturnSpeed)) return;
     isDone = false;
     if (isDecorationTag(self.tag)) setAlpha(255.0f);
 }

@@ -112,17 +112,7 @@ void MakingDrag::OnPointerRelease() {
 
 void MakingDrag::OnFrame() {
     if (!isDone) return;
-    eng::SceneObject& self = object();
-    const glm::vec3 at = self.position();
-    const glm::vec3 toHome = startPos - at;
-    const float distance = glm::length(toHome);
-    const float step = kReturnSpeed * engine().delta();
-    if (distance <= step) {
-        self.setPosition(startPos);
-        isDone = false;
-    } else {
-        self.setPosition(at + toHome * (step / distance));
-    }
+    if (stepTowards(object(), startPos, kReturnSpeed)) isDone = false;
 }
 
 void MakingDrag::OnTriggerEnter(eng::SceneObject& other) {

@@ -144,7 +144,7 @@ void ItemsDrag::OnPointerRelease() {
 }
 
 void ItemsDrag::OnFrame() {
-    if (!isDone || !makeover::stepTowards(object(), startPos, kReturnSpeed)) return;
+    if (!isDone || !stepTowards(object(), startPos, kReturnSpeed)) return;
     isDone = false;
     if (isCleaningTool()) object().setLocalScale(glm::vec3(1.0f));
 }

@@ -84,11 +84,11 @@ void PlateDrage::OnFrame() {
     eng::SceneObject& self = object();
     bool home = false;
     if (isUi() && TempParent) {
-        home = makeover::stepTowards(self, TempParent->position(), kReturnSpeed);
+        home = stepTowards(self, TempParent->position(), kReturnSpeed);
         self.setParent(TempParent.get(), true);
         if (auto* image = self.get<eng::UiImage>()) image->color.a = 255.0f;
     } else {
-        home = makeover::stepTowards(self, startPos, kReturnSpeed);
+        home = stepTowards(self, startPos, kReturnSpeed);
     }
     if (!home && self.position() != startPos) return;
     isDone = false;

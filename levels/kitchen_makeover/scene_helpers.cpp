@@ -19,19 +19,6 @@ void followPointer(eng::SceneObject& o) {
     o.setPosition({world.x, world.y, o.position().z});
 }
 
-bool stepTowards(eng::SceneObject& o, glm::vec3 home, float speed) {
-    const glm::vec3 at = o.position();
-    const glm::vec3 toHome = home - at;
-    const float dist = glm::length(toHome);
-    const float step = speed * eng::clock::delta();
-    if (dist <= step) {
-        o.setPosition(home);
-        return true;
-    }
-    o.setPosition(at + toHome * (step / dist));
-    return false;
-}
-
 void stopIdleMotion(eng::SceneObject& o) {
     if (auto* clip = o.get<eng::ClipPlayer>()) clip->stop();
     if (auto* animator = o.get<eng::StateAnimator>()) animator->setEnabled(false);

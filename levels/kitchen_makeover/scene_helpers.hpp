@@ -61,10 +61,6 @@ void moveLinear(eng::SceneObject& o, glm::vec3 to, float time, bool local = fals
 // Puts the object under the pointer, through the scene's "Main Camera", keeping its own z.
 void followPointer(eng::SceneObject& o);
 
-// Moves the object towards `home` by at most `speed` × the frame time; true when it has landed
-// (a step never overshoots: within one step it lands on `home` exactly).
-bool stepTowards(eng::SceneObject& o, glm::vec3 home, float speed);
-
 // What dragging stops on the held item: its clip, its animator and its idle pulse.
 void stopIdleMotion(eng::SceneObject& o);
 

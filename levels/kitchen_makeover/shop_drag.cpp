@@ -36,7 +36,7 @@ void ShopDrag::OnPointerRelease() {
 }
 
 void ShopDrag::OnFrame() {
-    if (isDone && makeover::stepTowards(object(), startPos, kReturnSpeed)) isDone = false;
+    if (isDone && stepTowards(object(), startPos, kReturnSpeed)) isDone = false;
 }
 
 void ShopDrag::handOver() {
