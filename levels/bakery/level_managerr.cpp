@@ -11,37 +11,12 @@
 #include "engine/prefs.hpp"
 #include "engine/services.hpp"
 #include "engine/tween.hpp"
+#include "levels/bakery/steps.hpp"
 #include "levels/cake_making/making_drag.hpp"
 
 namespace game {
 
-namespace {
-
-using eng::SceneObject;
-
-SceneObject& need(const eng::Ref<SceneObject>& ref, const char* what) {
-    if (!ref) throw eng::ScriptError(std::string("LevelManagerr: no ") + what);
-    return *ref;
-}
-
-void show(const eng::Ref<SceneObject>& o, bool on, const char* what) { need(o, what).setActive(on); }
-
-void setColliders(SceneObject& o, bool on) {
-    if (auto* c = o.get<eng::ColliderBox>()) c->setEnabled(on);
-    if (auto* c = o.get<eng::ColliderCircle>()) c->setEnabled(on);
-    if (auto* c = o.get<eng::ColliderPolygon>()) c->setEnabled(on);
-}
-
-eng::Tweener& tweens() { return eng::Engine::current().tweener(); }
-
-// Every move of the level: linear, no loop, local, z 0.
-void moveLocal(SceneObject& o, glm::vec2 to, float time) {
-    tweens().moveTo(o, {.position = glm::vec3(to.x, to.y, 0.0f), .time = time, .easeType = eng::Ease::linear, .isLocal = true});
-}
-
-bool sceneIs(const char* name) { return eng::activeSceneName() == name; }
-
-}  // namespace
+using namespace bakery;
 
 void LevelManagerr::OnCreated() { instance = this; }
 
@@ -118,9 +93,9 @@ void LevelManagerr::AfterCone() {
     show(oven, true, "oven");
     show(bowl, false, "bowl");
     show(cone, true, "cone");
-    moveLocal(*cone, {4.37f, -2.41f}, 0.5f);
+    send(*cone, {4.37f, -2.41f}, 0.5f);
     show(mainCake, true, "mainCake");
-    moveLocal(*mainCake, {0.0f, -2.73f}, 0.5f);
+    send(*mainCake, {0.0f, -2.73f}, 0.5f);
     show(ConeWork, false, "ConeWork");
     show(chef, true, "chef");
     if (sceneIs("Level2")) mainCake->child(2).setActive(true);
@@ -133,9 +108,9 @@ void LevelManagerr::PineWorking() {
     show(bowl, false, "bowl");
     show(Conework, true, "Conework");
     SceneObject& cake = need(mainCake, "mainCake");
-    moveLocal(cake, {-0.51f, -1.0f}, 1.0f);
+    send(cake, {-0.51f, -1.0f}, 1.0f);
     show(pinPlate, true, "pinPlate");
-    moveLocal(*pinPlate, {3.78f, -1.4f}, 1.0f);
+    send(*pinPlate, {3.78f, -1.4f}, 1.0f);
     cake.child(3).setActive(true);
     for (int i = 0; i <= 6; ++i) Conework->child(i).setActive(false);
     if (auto* mask = cake.get<eng::MaskView>()) mask->setEnabled(true);
@@ -227,11 +202,7 @@ void LevelManagerr::setOpacity(int layer, float alpha) {
     sprite->color = cl;
 }
 
-void LevelManagerr::offer(int tool) {
-    SceneObject& o = need(eng::at(MixingTool, tool), "tool");
-    if (auto* pulse = o.get<ScaleHelper>()) pulse->setEnabled(true);
-    setColliders(o, true);
-}
+void LevelManagerr::offer(int tool) { offerItem(need(eng::at(MixingTool, tool), "tool")); }
 
 void LevelManagerr::showTools(std::initializer_list<int> slots, bool on) {
     for (int i : slots) need(eng::at(MixingTool, i), "tool").setActive(on);
@@ -306,6 +277,10 @@ void LevelManagerr::describe(eng::Describe<LevelManagerr>& d) {
         .method("OvenOn", &LevelManagerr::OvenOn)
         .method("OvenOff", &LevelManagerr::OvenOff)
         .routine("ovenWait", &LevelManagerr::ovenWait);
+    describeFirstSteps(d);
+    describeOvenAndDeco(d);
+    describeLaterSteps(d);
+    describeDoughAndWrap(d);
 }
 
 void registerLevelManagerrScripts() { eng::registerComponent<LevelManagerr>(); }

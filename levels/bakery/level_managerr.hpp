@@ -104,9 +104,23 @@ public:
     void AfterStove();
     eng::TimedRoutine ovenWait();
 
+    // ---- pours, egg, whisk, chocolate crusher, stove and sauce jar
+
+    // ---- moulds, oven loading, cupcake, decoration, box and level buttons
+
+    // ---- oven routines, pineapple cutting, cone station, cone masks and toppings
+
+    // ---- dough, kneading, rolling, colouring, stick, face, wrappers, customer, cake layers
+
     static void describe(eng::Describe<LevelManagerr>& d);
 
 private:
+    // Each step group names its own bound methods and routines (in that group's source).
+    static void describeFirstSteps(eng::Describe<LevelManagerr>& d);
+    static void describeOvenAndDeco(eng::Describe<LevelManagerr>& d);
+    static void describeLaterSteps(eng::Describe<LevelManagerr>& d);
+    static void describeDoughAndWrap(eng::Describe<LevelManagerr>& d);
+
     // Adds `rate` to the bar while `on`; true once the bar is full (it is then emptied and hidden).
     bool station(bool& on, float rate);
     float advance(float rate);  // shows the bar and adds `rate`; the new value
@@ -115,6 +129,14 @@ private:
     void offer(int tool);
     void showTools(std::initializer_list<int> slots, bool on);
     void showToolRange(int from, int to, bool on);
+
+    // ---- private steps and routines of the pours, egg, whisk, crusher, stove and jar
+
+    // ---- private steps and routines of the moulds, oven loading, cupcake and decoration
+
+    // ---- private steps and routines of the oven routines, pineapple, cone, masks, toppings
+
+    // ---- private steps and routines of the dough, colouring, stick, face, wrappers, layers
 };
 
 void registerLevelManagerrScripts();
