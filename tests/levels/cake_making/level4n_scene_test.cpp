@@ -790,6 +790,31 @@ TEST_F(Level4nScene, ACategoryCountsOnceAndAnItemThatNamesNoPictureChangesNothin
     EXPECT_TRUE(at("Canvas/TickButton").isActiveSelf()) << "three categories show the tick";
 }
 
+TEST_F(Level4nScene, MissingPartsAreSkippedAndTheCountingGoesOn) {
+    load();
+    SceneObject& bare = h.object("bare");  // no children at all
+    SceneObject& garnish = at("Decoration/GarnishPage/1");
+    level().changeGarlish(&garnish, &bare);
+    EXPECT_EQ(level().decoCounterValue(), 1);
+    EXPECT_TRUE(h.logContains("has no decoration slot 2"));
+    SceneObject& paste = at("Decoration/PastePage/1");
+    at("Kitchen/Cake4/Paste/PasteTop").setParent(&bare);  // a paste slot without its first child
+    level().changePaste(&paste, &at("Kitchen/Cake4"));
+    EXPECT_EQ(level().decoCounterValue(), 2);
+    EXPECT_EQ(at("Kitchen/Cake4/Paste").get<eng::SpriteView>()->sprite, h.engine().assets().findSprite("Paste1"));
+    EXPECT_TRUE(h.logContains("takes no inner picture"));
+    level().CandyLayer(&bare);
+    EXPECT_TRUE(at("Decoration").isActiveSelf());
+    at("Decoration").setActive(false);
+    // A cake with one child takes the first of three toppings; the third still opens the panel.
+    SceneObject& small = h.object("small");
+    h.object("only", &small).setActive(false);
+    for (int i = 0; i < 3; ++i) level().Cake1Layer13(&small);
+    EXPECT_TRUE(small.child(0).isActiveSelf());
+    EXPECT_EQ(h.logCount("has no child"), 2);
+    EXPECT_TRUE(at("Decoration").isActiveSelf());
+}
+
 TEST_F(Level4nScene, EachTickClosesItsCakeByCountAndScene) {
     struct Case {
         const char* scene;
