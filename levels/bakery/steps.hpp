@@ -15,6 +15,7 @@
 #include "engine/object.hpp"
 #include "engine/physics.hpp"
 #include "engine/tween.hpp"
+#include "engine/ui.hpp"
 #include "levels/cake_making/making_drag.hpp"
 
 namespace game::bakery {
@@ -85,6 +86,49 @@ inline void playSound(eng::Ref<eng::SoundSource> SoundManager23::*which) {
 
 inline void play(const eng::Ref<eng::ParticleEmitter>& p) {
     if (p) p->play();
+}
+
+inline eng::SoundSource* sound(eng::Ref<eng::SoundSource> SoundManager23::*which) {
+    auto* bank = SoundManager23::Instance.get();
+    return bank ? (bank->*which).get() : nullptr;
+}
+
+// A loop sound of a bar step: started unless it already sounds.
+inline void keepSounding(eng::Ref<eng::SoundSource> SoundManager23::*which) {
+    if (auto* s = sound(which); s && !s->isPlaying()) s->play();
+}
+
+inline void stopSound(eng::Ref<eng::SoundSource> SoundManager23::*which) {
+    if (auto* s = sound(which)) s->stop();
+}
+
+// Finish a phase: the full-screen burst and the completion sound.
+inline void finishPhase(const eng::Ref<eng::ParticleEmitter>& effect) {
+    play(effect);
+    playSound(&SoundManager23::CompletionSound);
+}
+
+// Hold: collider off and no more dragging; the idle pulse is left as it is.
+inline void holdItem(SceneObject& o) {
+    setColliders(o, false);
+    if (auto* drag = o.get<MakingDrag>()) drag->isStop = true;
+}
+
+inline eng::SpriteView& spriteOf(SceneObject& o) {
+    auto* sprite = o.get<eng::SpriteView>();
+    if (!sprite) throw eng::ScriptError("LevelManagerr: \"" + o.name + "\" has no sprite");
+    return *sprite;
+}
+
+// A sprite's alpha, its red, green and blue kept.
+inline void setAlpha(SceneObject& o, float alpha) { spriteOf(o).color.a = alpha; }
+
+inline constexpr eng::Color kOpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+// The bar after a step: at 0 and hidden.
+inline void emptyBar(eng::Slider& bar) {
+    bar.setValue(0.0f);
+    bar.object().setActive(false);
 }
 
 }  // namespace game::bakery
