@@ -14,7 +14,7 @@ void LevelManagerr::openOven(std::optional<bool> showChild3) {
     SceneObject& o = need(oven, "oven");
     if (showChild3) o.child(3).setActive(*showChild3);
     stopSound(&SoundManager23::OvenSound);
-    emptyBar(statusSlider);
+    emptyBar(*statusSlider);
     burst(explosion);
     scaleTo(o.child(0), {0.0f, 1.0f, 1.0f}, 0.5f);
 }
@@ -64,7 +64,7 @@ eng::TimedRoutine LevelManagerr::ovenWait() {
         OvenOff();
         co_await eng::Wait(1.0f);
         stopSound(&SoundManager23::OvenSound);
-        emptyBar(statusSlider);
+        emptyBar(*statusSlider);
         finishPhase(fullScreenEffect);
         SceneObject& tray = need(eng::at(MixingTool, 9), "tool 9");
         scaleTo(tray, {1.0f, 1.0f, 1.0f}, 0.5f);
@@ -77,7 +77,7 @@ eng::TimedRoutine LevelManagerr::ovenWait() {
         send(*cone, {4.32f, -1.47f}, 0.5f);
         send(*mainCake, {0.0f, -1.54f}, 0.5f);
         show(bg2, false, "bg2");
-        emptyBar(statusSlider);
+        emptyBar(*statusSlider);
         co_return;
     }
     if (sceneIs("Level5")) {

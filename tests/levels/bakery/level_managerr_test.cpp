@@ -1,5 +1,7 @@
 // The bakery level's set-up per scene and pass, and its per-frame stations, on a small scene
 // holding only what those read.
+#include "bakery_test.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,15 +24,8 @@ namespace {
 using eng::SceneObject;
 using game::LevelManagerr;
 
-class BakeryLevel : public ::testing::Test {
+class BakeryLevel : public bakery_test::BakeryTest {
 protected:
-    static void SetUpTestSuite() {
-        eng::registerEngineComponents();
-        game::registerCoreScripts();
-        game::registerCakeMakingScripts();
-        game::registerBakeryScripts();
-    }
-    void SetUp() override { eng::prefs().DeleteAll(); }
 
     void load(const std::string& scene) {
         h.loadScene(scene, [&](eng::Engine& e) {
