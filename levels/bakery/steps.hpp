@@ -14,6 +14,7 @@
 #include "engine/media.hpp"
 #include "engine/object.hpp"
 #include "engine/physics.hpp"
+#include "engine/prefs.hpp"
 #include "engine/tween.hpp"
 #include "engine/ui.hpp"
 #include "levels/cake_making/making_drag.hpp"
@@ -66,10 +67,30 @@ inline void lockItem(SceneObject& o, bool onTarget = false) {
     }
 }
 
+// Free: the idle pulse on and dragging allowed again; the collider stays as it is.
+inline void freeItem(SceneObject& o) {
+    setPulse(o, true);
+    if (auto* drag = o.get<MakingDrag>()) drag->isStop = false;
+}
+
+// The bar emptied and hidden.
+inline void emptyBar(eng::Slider& bar) {
+    bar.setValue(0.0f);
+    bar.object().setActive(false);
+}
+
+// A pass flag of the stored progress (0 when never stored).
+inline int flag(const char* key) { return eng::prefs().GetInt(key, 0); }
+
 // Send: a linear local move to (x, y, 0).
 inline void send(SceneObject& o, glm::vec2 to, float time = 0.5f) {
     tweens().moveTo(o, {.position = glm::vec3(to.x, to.y, 0.0f), .time = time, .easeType = eng::Ease::linear,
                         .isLocal = true});
+}
+
+// A linear move to the world point (x, y, 0).
+inline void sendWorld(SceneObject& o, glm::vec2 to, float time) {
+    tweens().moveTo(o, {.position = glm::vec3(to.x, to.y, 0.0f), .time = time, .easeType = eng::Ease::linear});
 }
 
 // Scale with the tweener's default ease.
@@ -99,9 +120,9 @@ inline void keepSounding(eng::Ref<eng::SoundSource> SoundManager23::*which) {
     if (auto* s = sound(which); s && !s->isPlaying()) s->play();
 }
 
-// The pour's particles likewise.
-inline void keepPlaying(eng::ParticleEmitter* p) {
-    if (p && !p->isPlaying()) p->play();
+// The particles of a pour or a whisk, started unless they already run.
+inline void keepPouring(SceneObject& o) {
+    if (auto* p = o.get<eng::ParticleEmitter>(); p && !p->isPlaying()) p->play();
 }
 
 inline void stopSound(eng::Ref<eng::SoundSource> SoundManager23::*which) {
@@ -153,18 +174,12 @@ inline float fillBar(eng::Slider& bar, float rate) {
     return bar.value();
 }
 
-// The bar after a step: at 0 and hidden.
-inline void emptyBar(eng::Slider& bar) {
-    bar.setValue(0.0f);
-    bar.object().setActive(false);
-}
-
 // One call of a pouring tool's bar step, while it pours over its target.
 struct Pour {
     eng::Ref<eng::SoundSource> SoundManager23::*sound;  // the loop sound, left playing at the end
     SceneObject& tool;
     SceneObject& pourChild;          // shown while pouring
-    eng::ParticleEmitter* particles;  // played while pouring; may be none
+    SceneObject& particles;          // its particles play while pouring
     float rate;
     SceneObject* layer;  // its alpha follows the bar; none for a step without a layer
 };
@@ -176,7 +191,7 @@ inline bool pourBar(const Pour& p, eng::Slider& bar, const eng::Ref<eng::Particl
     keepSounding(p.sound);
     p.tool.setLocalEulerAngles({0.0f, 0.0f, -45.0f});
     p.pourChild.setActive(true);
-    keepPlaying(p.particles);
+    keepPouring(p.particles);
     const float value = fillBar(bar, p.rate);
     if (p.layer) setAlpha(*p.layer, value);
     if (value < 0.9f) return false;
