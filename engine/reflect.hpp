@@ -193,6 +193,17 @@ public:
         type_.methods[name].push_back(std::move(info));
         return *this;
     }
+    // The same taking both objects by reference: a call without either is skipped.
+    template <class R>
+    Describe& method(const std::string& name, R (T::*fn)(SceneObject&, SceneObject&)) {
+        MethodInfo info;
+        info.arg = ArgKind::ObjectPair;
+        info.callPair = [fn](Component& c, SceneObject* a, SceneObject* b) {
+            if (a && b) (static_cast<T&>(c).*fn)(*a, *b);
+        };
+        type_.methods[name].push_back(std::move(info));
+        return *this;
+    }
     // One overload of several: d.method("Stir", eng::Args<int>{}, &T::Stir).
     template <class... P>
     Describe& method(const std::string& name, Args<P...>, void (T::*fn)(P...)) {
