@@ -88,24 +88,106 @@ inline void play(const eng::Ref<eng::ParticleEmitter>& p) {
     if (p) p->play();
 }
 
-inline eng::SoundSource* sound(eng::Ref<eng::SoundSource> SoundManager23::*which) {
+// The sound bank's source, or null where the scene has no bank or no such source.
+inline eng::SoundSource* source(eng::Ref<eng::SoundSource> SoundManager23::*which) {
     auto* bank = SoundManager23::Instance.get();
     return bank ? (bank->*which).get() : nullptr;
 }
 
-// A loop sound of a bar step: started unless it already sounds.
-inline void keepSounding(eng::Ref<eng::SoundSource> SoundManager23::*which) {
-    if (auto* s = sound(which); s && !s->isPlaying()) s->play();
+inline void stopSound(eng::Ref<eng::SoundSource> SoundManager23::*which) {
+    if (auto* s = source(which)) s->stop();
 }
 
-inline void stopSound(eng::Ref<eng::SoundSource> SoundManager23::*which) {
-    if (auto* s = sound(which)) s->stop();
+// A loop sound of a step that is called again and again starts only once.
+inline void playUnlessPlaying(eng::Ref<eng::SoundSource> SoundManager23::*which) {
+    if (auto* s = source(which); s && !s->isPlaying()) s->play();
+}
+
+inline void playUnlessPlaying(eng::ParticleEmitter* p) {
+    if (p && !p->isPlaying()) p->play();
 }
 
 // Finish a phase: the full-screen burst and the completion sound.
-inline void finishPhase(const eng::Ref<eng::ParticleEmitter>& effect) {
-    play(effect);
+inline void finishPhase(const eng::Ref<eng::ParticleEmitter>& fullScreenEffect) {
+    play(fullScreenEffect);
     playSound(&SoundManager23::CompletionSound);
+}
+
+// The small burst that ends a bar step.
+inline void burst(const eng::Ref<eng::ParticleEmitter>& explosion) {
+    play(explosion);
+    playSound(&SoundManager23::CompletionSound);
+}
+
+// The status bar back to 0 and out of sight.
+inline void emptyBar(const eng::Ref<eng::Slider>& bar) {
+    if (!bar) throw eng::ScriptError("LevelManagerr: no statusSlider");
+    bar->setValue(0.0f);
+    bar->object().setActive(false);
+}
+
+// A dropped item stays where it is instead of sliding home.
+inline void stayPut(SceneObject& o) {
+    if (auto* drag = o.get<MakingDrag>()) drag->isDone = false;
+}
+
+// The sprite's alpha, its red, green and blue kept.
+inline void setAlpha(SceneObject& o, float alpha) {
+    auto* sprite = o.get<eng::SpriteView>();
+    if (!sprite) throw eng::ScriptError("LevelManagerr: " + o.name + " has no sprite");
+    sprite->color.a = alpha;
+}
+
+inline void setSprite(SceneObject& o, bool on) {
+    if (auto* sprite = o.get<eng::SpriteView>()) sprite->setEnabled(on);
+}
+
+// Shows the bar and adds `rate` (one call of a bar step, or one frame of a station); the new value.
+inline float fillBar(eng::Slider& bar, float rate) {
+    bar.object().setActive(true);
+    bar.setValue(bar.value() + rate);
+    return bar.value();
+}
+
+// One call of a pouring tool's bar step, while it pours over its target.
+struct Pour {
+    eng::Ref<eng::SoundSource> SoundManager23::*sound;  // the loop sound, left playing at the end
+    SceneObject& tool;
+    SceneObject& pourChild;          // shown while pouring
+    eng::ParticleEmitter* particles;  // played while pouring; may be none
+    float rate;
+    SceneObject* layer;  // its alpha follows the bar; none for a step without a layer
+};
+
+// Runs the call; true when it filled the bar. The tool is then locked upright with its pour
+// hidden, the layer opaque white, the bar emptied and the burst played: the caller parks the
+// tool and offers what follows, in its own order.
+inline bool pourBar(const Pour& p, const eng::Ref<eng::Slider>& bar, const eng::Ref<eng::ParticleEmitter>& explosion) {
+    if (!bar) throw eng::ScriptError("LevelManagerr: no statusSlider");
+    playUnlessPlaying(p.sound);
+    p.tool.setLocalEulerAngles({0.0f, 0.0f, -45.0f});
+    p.pourChild.setActive(true);
+    playUnlessPlaying(p.particles);
+    const float value = fillBar(*bar, p.rate);
+    if (p.layer) setAlpha(*p.layer, value);
+    if (value < 0.9f) return false;
+    p.pourChild.setActive(false);
+    lockItem(p.tool);
+    p.tool.setLocalEulerAngles({0.0f, 0.0f, 0.0f});
+    if (p.layer)
+        if (auto* sprite = p.layer->get<eng::SpriteView>()) sprite->color = {1.0f, 1.0f, 1.0f, 1.0f};
+    emptyBar(bar);
+    burst(explosion);
+    return true;
+}
+
+// Counted spot step: the touched spot goes; true on exactly the `count`-th, which sets the
+// shared counter back to 0 for the next counted step.
+inline bool countSpot(SceneObject& spot, int& counter, int count) {
+    spot.setActive(false);
+    if (++counter < count) return false;
+    counter = 0;
+    return true;
 }
 
 // Hold: collider off and no more dragging; the idle pulse is left as it is.
@@ -116,19 +198,16 @@ inline void holdItem(SceneObject& o) {
 
 inline eng::SpriteView& spriteOf(SceneObject& o) {
     auto* sprite = o.get<eng::SpriteView>();
-    if (!sprite) throw eng::ScriptError("LevelManagerr: \"" + o.name + "\" has no sprite");
+    if (!sprite) throw eng::ScriptError("LevelManagerr: " + o.name + " has no sprite");
     return *sprite;
 }
 
-// A sprite's alpha, its red, green and blue kept.
-inline void setAlpha(SceneObject& o, float alpha) { spriteOf(o).color.a = alpha; }
+// An argument of a drop or bar step that the relay must deliver.
+inline SceneObject& given(SceneObject* o, const char* what) {
+    if (!o) throw eng::ScriptError(std::string("LevelManagerr: no ") + what);
+    return *o;
+}
 
 inline constexpr eng::Color kOpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
-
-// The bar after a step: at 0 and hidden.
-inline void emptyBar(eng::Slider& bar) {
-    bar.setValue(0.0f);
-    bar.object().setActive(false);
-}
 
 }  // namespace game::bakery
