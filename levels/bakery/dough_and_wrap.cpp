@@ -403,9 +403,21 @@ void LevelManagerr::BowlPourFun7() {
 }
 
 void LevelManagerr::describeDoughAndWrap(eng::Describe<LevelManagerr>& d) {
-    d.method("StartDough", &LevelManagerr::StartDough)
+    d.method("TrayTouch", &LevelManagerr::TrayTouch)
+        .method("StartDough", &LevelManagerr::StartDough)
         .method("kneading", &LevelManagerr::kneading)
         .method("roller", &LevelManagerr::roller)
+        .method("knifeCollider2", &LevelManagerr::knifeCollider2)
+        .method("DoughColor", &LevelManagerr::DoughColor)
+        .method("DoughColor2", &LevelManagerr::DoughColor2)
+        .method("DoughColor3", &LevelManagerr::DoughColor3)
+        .method("DoughColor4", &LevelManagerr::DoughColor4)
+        .method("ApplyStick", &LevelManagerr::ApplyStick)
+        .method("ApplyFace", &LevelManagerr::ApplyFace)
+        .method("WraperTouch", &LevelManagerr::WraperTouch)
+        .method("CustomerTouch", &LevelManagerr::CustomerTouch)
+        .method("ApplyCake", &LevelManagerr::ApplyCake)
+        .method("ApplyCake2", &LevelManagerr::ApplyCake2)
         .method("BowlPourFun6", &LevelManagerr::BowlPourFun6)
         .method("BowlPourFun7", &LevelManagerr::BowlPourFun7)
         .routine("BowlWait", &LevelManagerr::BowlWait)

@@ -147,8 +147,7 @@ float LevelManagerr::advance(float rate) { return fillBar(*statusSlider, rate); 
 
 void LevelManagerr::finish(bool& on) {
     on = false;
-    statusSlider->setValue(0.0f);
-    statusSlider->object().setActive(false);
+    emptyBar(*statusSlider);
 }
 
 bool LevelManagerr::station(bool& on, float rate) {
@@ -164,11 +163,6 @@ void LevelManagerr::ApplyDeco() {
     copy.setActive(true);
 }
 
-void LevelManagerr::CrushOn() { isCrush = true; }
-void LevelManagerr::CrushOff() { isCrush = false; }
-void LevelManagerr::stoveOn() { isStove = true; }
-void LevelManagerr::StoveOff() { isStove = false; }
-
 void LevelManagerr::OvenOn() {
     isOven = true;
     if (OvenLight) OvenLight->setActive(true);
@@ -179,10 +173,6 @@ void LevelManagerr::OvenOff() {
     if (OvenLight) OvenLight->setActive(false);
 }
 
-// The crusher and stove ends belong to their stations' steps; until those are in the level,
-// a full bar only logs.
-void LevelManagerr::AfterCrush() { eng::log("LevelManagerr: AfterCrush"); }
-void LevelManagerr::AfterStove() { eng::log("LevelManagerr: AfterStove"); }
 
 void LevelManagerr::setOpacity(int layer, float alpha) {
     SceneObject& o = need(eng::at(BowlLayers, layer), "layer");

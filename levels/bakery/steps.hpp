@@ -14,6 +14,7 @@
 #include "engine/media.hpp"
 #include "engine/object.hpp"
 #include "engine/physics.hpp"
+#include "engine/prefs.hpp"
 #include "engine/tween.hpp"
 #include "engine/ui.hpp"
 #include "levels/cake_making/making_drag.hpp"
@@ -66,10 +67,30 @@ inline void lockItem(SceneObject& o, bool onTarget = false) {
     }
 }
 
+// Free: the idle pulse on and dragging allowed again; the collider stays as it is.
+inline void freeItem(SceneObject& o) {
+    setPulse(o, true);
+    if (auto* drag = o.get<MakingDrag>()) drag->isStop = false;
+}
+
+// The bar emptied and hidden.
+inline void emptyBar(eng::Slider& bar) {
+    bar.setValue(0.0f);
+    bar.object().setActive(false);
+}
+
+// A pass flag of the stored progress (0 when never stored).
+inline int flag(const char* key) { return eng::prefs().GetInt(key, 0); }
+
 // Send: a linear local move to (x, y, 0).
 inline void send(SceneObject& o, glm::vec2 to, float time = 0.5f) {
     tweens().moveTo(o, {.position = glm::vec3(to.x, to.y, 0.0f), .time = time, .easeType = eng::Ease::linear,
                         .isLocal = true});
+}
+
+// A linear move to the world point (x, y, 0).
+inline void sendWorld(SceneObject& o, glm::vec2 to, float time) {
+    tweens().moveTo(o, {.position = glm::vec3(to.x, to.y, 0.0f), .time = time, .easeType = eng::Ease::linear});
 }
 
 // Scale with the tweener's default ease.
@@ -122,8 +143,7 @@ inline void burst(const eng::Ref<eng::ParticleEmitter>& explosion) {
 // The status bar back to 0 and out of sight.
 inline void emptyBar(const eng::Ref<eng::Slider>& bar) {
     if (!bar) throw eng::ScriptError("LevelManagerr: no statusSlider");
-    bar->setValue(0.0f);
-    bar->object().setActive(false);
+    emptyBar(*bar);
 }
 
 // A dropped item stays where it is instead of sliding home.
@@ -209,5 +229,16 @@ inline SceneObject& given(SceneObject* o, const char* what) {
 }
 
 inline constexpr eng::Color kOpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+// A loop sound of a step, started unless it already plays.
+inline void loopSound(eng::Ref<eng::SoundSource> SoundManager23::*which) { playUnlessPlaying(which); }
+
+// The particles of a pour or a whisk, started unless they already run.
+inline void keepPouring(SceneObject& o) { playUnlessPlaying(o.get<eng::ParticleEmitter>()); }
+
+// The sprite's opacity, its colour kept; an object without a sprite is left alone.
+inline void setSpriteAlpha(SceneObject& o, float alpha) {
+    if (auto* sprite = o.get<eng::SpriteView>()) sprite->color.a = alpha;
+}
 
 }  // namespace game::bakery
