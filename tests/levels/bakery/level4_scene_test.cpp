@@ -9,6 +9,7 @@
 
 #include "core/core.hpp"
 #include "engine/engine.hpp"
+#include "engine/physics.hpp"
 #include "engine/prefs.hpp"
 #include "engine/scene_file.hpp"
 #include "engine/ui.hpp"
@@ -130,6 +131,22 @@ protected:
         EXPECT_FLOAT_EQ(d.child(1).get<eng::SpriteView>()->color.a, 1.0f);
     }
 
+    // Both colourings of the flat dough, the stick into it and the dough onto the stick cake.
+    void colourStickAndFace() {
+        SceneObject& flat = *level().flatDough;
+        ASSERT_TRUE(flat.child(2).isActiveSelf());
+        brush(tool(15), flat.child(2));
+        ASSERT_TRUE(flat.child(1).isActiveSelf());
+        brush(tool(14), flat.child(1).child(0));
+        SceneObject& stick = tool(16);
+        ASSERT_TRUE(stick.isActiveSelf());
+        drop(stick, *level().dough);
+        EXPECT_TRUE(level().isLast);
+        EXPECT_TRUE(level().dough->child(2).isActiveSelf());
+        drop(*level().dough, *level().mainCake2);
+        EXPECT_TRUE(level().mainCake2->child(5).isActiveSelf());
+    }
+
     test::Harness h;
 };
 
@@ -169,20 +186,49 @@ TEST_F(BakeryScenes, Level4ThirdPassColoursTwiceAndPutsTheFaceOnItsStick) {
     EXPECT_FALSE(tool(4).isActiveSelf());
     batter(true);
     dough();
-    SceneObject& flat = *level().flatDough;
-    EXPECT_TRUE(flat.child(2).isActiveSelf());
-    brush(tool(15), flat.child(2));
-    EXPECT_TRUE(flat.child(1).isActiveSelf());
-    brush(tool(14), flat.child(1).child(0));
-    SceneObject& stick = tool(16);
-    ASSERT_TRUE(stick.isActiveSelf());
-    drop(stick, *level().dough);
-    EXPECT_TRUE(level().isLast);
-    EXPECT_TRUE(level().dough->child(2).isActiveSelf());
-    drop(*level().dough, *level().mainCake2);
-    EXPECT_TRUE(level().mainCake2->child(5).isActiveSelf());
+    colourStickAndFace();
     EXPECT_TRUE(level().bg3->isActiveSelf());
     EXPECT_FALSE(level().Tray->isActiveSelf());
+}
+
+TEST_F(BakeryScenes, Level5SecondPassCoatsTheCakeThenMakesTheStickCakeAndItsWrappers) {
+    eng::prefs().SetInt("Level5A", 1);
+    open("Level5");
+    SceneObject& bowl = *level().bowl;
+    EXPECT_TRUE(tool(17).isActiveSelf());
+    EXPECT_FALSE(tool(2).isActiveSelf());
+    pourInto(0, bowl);
+    pourInto(1, bowl);
+    pourInto(17, bowl);
+    barStep(tool(7), bowl);
+    SceneObject& cake = *level().mainCake;
+    ASSERT_TRUE(cake.isActiveSelf());
+    // The coating: the bowl poured over the cake, then rubbed in.
+    barStep(bowl, cake);
+    EXPECT_EQ(level().BowlLayers[12]->get<eng::SpriteView>()->color, (eng::Color{1, 1, 1, 1}));
+    ASSERT_TRUE(level().RubTool->isActiveSelf());
+    barStep(*level().RubTool, cake);
+    EXPECT_FALSE(level().BowlLayers[12]->isActiveSelf());
+    ASSERT_TRUE(level().dough->isActiveSelf());
+    ASSERT_TRUE(waitFor([&] { return level().KneadHand->isActiveSelf(); }, 2.0f));
+    SceneObject& d = *level().dough;
+    barStep(*level().KneadHand, d);
+    ASSERT_TRUE(tool(12).isActiveSelf());
+    barStep(tool(12), d);
+    colourStickAndFace();
+    // Seven wrappers, one at a time, each adding a piece to the plate.
+    SceneObject& plate = *level().pinPlate;
+    for (int w = 0; w < 7; ++w) {
+        SceneObject& wrapper = *level().Wrapers[w];
+        ASSERT_TRUE(waitFor([&] { return wrapper.isActiveSelf(); }, 5.0f)) << w;
+        drop(wrapper, plate);
+        ASSERT_TRUE(waitFor([&] { return plate.child(w).isActiveSelf(); }, 3.0f)) << w;
+    }
+    ASSERT_TRUE(waitFor([&] { return plate.child(0).get<eng::ColliderBox>()->enabled(); }, 3.0f));
+    EXPECT_EQ(level().counter, 0);
+    EXPECT_FALSE(plate.get<eng::ColliderBox>()->enabled());
+    h.seconds(1.0f);
+    EXPECT_NEAR(level().mainCake2->localPosition().x, -1.89f, 1e-3f);
 }
 
 }  // namespace
