@@ -45,6 +45,15 @@ protected:
         h.frames(2);
         ASSERT_NE(LevelManagerr::Instance(), nullptr);
     }
+    // From the bakery picker, as the player comes.
+    void openFromPicker(const std::string& scene) {
+        ASSERT_TRUE(h.engine().loadSceneNow("Selection")) << h.log().back();
+        h.seconds(1.0f);
+        test::click(h, at("Canvas/Levels/" + scene));
+        h.seconds(2.0f);
+        ASSERT_EQ(h.engine().activeSceneName(), scene);
+        ASSERT_NE(LevelManagerr::Instance(), nullptr);
+    }
     LevelManagerr& level() { return *LevelManagerr::Instance(); }
     SceneObject& at(const std::string& path) {
         SceneObject* o = eng::findByPath(h.engine(), path);
@@ -151,7 +160,7 @@ protected:
 };
 
 TEST_F(BakeryScenes, Level4FirstPassCutsAndColoursTheDoughThenBakes) {
-    open("Level4");
+    openFromPicker("Level4");
     batter(false);
     dough();
     // The cutter.
@@ -192,6 +201,7 @@ TEST_F(BakeryScenes, Level4ThirdPassColoursTwiceAndPutsTheFaceOnItsStick) {
 }
 
 TEST_F(BakeryScenes, Level5SecondPassCoatsTheCakeThenMakesTheStickCakeAndItsWrappers) {
+    // Stored as the first pass's end stores it (the picker clears the pass keys).
     eng::prefs().SetInt("Level5A", 1);
     open("Level5");
     SceneObject& bowl = *level().bowl;
