@@ -60,7 +60,7 @@ void LevelManagerr::StartOvenWorking() {
 }
 
 bool LevelManagerr::fillMould(int layer, float rate) {
-    loopSound(&SoundManager23::LiquadSound);
+    keepSounding(&SoundManager23::LiquadSound);
     SceneObject& batter = need(eng::at(MixingTool, 8), "tool 8");
     batter.setLocalEulerAngles({0.0f, 0.0f, -45.0f});
     batter.child(11).setActive(true);
