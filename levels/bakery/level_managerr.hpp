@@ -132,6 +132,32 @@ public:
 
     // ---- moulds, oven loading, cupcake, decoration, box and level buttons
     void StartOvenWorking();
+    // Continuous steps of the batter bowl over moulds 1, 2 and 3, and of the jug over the cup.
+    void BowlPourFun();
+    void BowlPourFun3();
+    void BowlPourFun4();
+    void BowlPourFun2();
+    // Drops: a mould or the oven item into the oven; the baked cup onto the cake; the cake
+    // onto the box.
+    void ovenTouch(eng::SceneObject* obj, eng::SceneObject* collision);
+    void ApplyCumpCake(eng::SceneObject* obj, eng::SceneObject* collision);
+    void Applybox(eng::SceneObject* obj, eng::SceneObject* collision);
+    // The cup into the oven: it acts on `CupCake`, whatever was dropped.
+    void ovenTouch2();
+    void showCupCake();
+    void startDeco();
+    // Buttons: each reads the pressed button (the selected UI object).
+    void ShowDeco();
+    void SelectDeco();
+    void changeDeco1();
+    void changeDeco2();
+    void changeDeco3();
+    void DecoDonee();
+    void pack();
+    void Next(const std::string& LevelName);
+    void Home();
+    void Replay();
+    eng::TimedRoutine decoWaitt();
 
     // ---- oven routines, pineapple cutting, cone station, cone masks and toppings
 
@@ -218,6 +244,15 @@ private:
     eng::SceneObject& powder();
 
     // ---- private steps and routines of the moulds, oven loading, cupcake and decoration
+    // One call of a mould step: true once the layer is full.
+    bool fillMould(int layer, float rate);
+    void batterEnd(bool alsoLayer10);
+    void ovenOpening();
+    void closeDoor();
+    void mouldsReady(std::initializer_list<eng::SceneObject*> freed, std::initializer_list<eng::SceneObject*> colliders);
+    eng::SceneObject* pressedButton(const char* handler);
+    void changeDeco(eng::Ref<eng::SpriteView>& slot, const char* handler);
+    int packed_ = 0;  // box sides closed by `pack`, counted apart from the shared `counter`
 
     // ---- private steps and routines of the oven routines, pineapple, cone, masks, toppings
 
