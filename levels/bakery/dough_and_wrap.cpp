@@ -267,7 +267,7 @@ void LevelManagerr::ApplyFace(SceneObject* objArg, SceneObject*) {
     }
     bakery::send(cake, {0.21f, -0.5f});
     scaleTo(cake, {1.25f, 1.25f, 1.25f}, 1.0f);
-    eng::send(object(), "startDeco");
+    startDeco();
     show(bg3, true, "bg3");
     show(Tray, false, "Tray");
 }

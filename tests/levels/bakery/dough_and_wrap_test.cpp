@@ -98,6 +98,12 @@ protected:
             level->RubTool = &item(e, "RubTool");
             level->RubTool->setActive(false);
             level->ToolParent1 = &e.createObject("ToolParent1");
+            // What the decoration that follows the face moves in.
+            level->ToolParent2 = &e.createObject("ToolParent2");
+            level->oven = &e.createObject("oven");
+            level->gridPos = &e.createObject("gridPos");
+            level->buttonGrid = &e.createObject("buttonGrid");
+            level->decGrids.push_back(&e.createObject("grid0"));
             level->ribbonGrid = &e.createObject("ribbonGrid");
             level->LevelUp = &e.createObject("LevelUp");
             level->LevelUp->setActive(false);
@@ -384,6 +390,7 @@ TEST_F(BakeryDough, TheFaceWaitsForTheStick) {
     EXPECT_TRUE(level->mainCake2->child(5).isActiveSelf());
     EXPECT_TRUE(level->bg3->isActiveSelf());
     EXPECT_FALSE(level->Tray->isActiveSelf());
+    EXPECT_TRUE(level->buttonGrid->isActiveSelf());  // the decoration begins
     h.seconds(1.0f);
     expectAt(*level->mainCake2, 0.21f, -0.5f);
     EXPECT_NEAR(level->mainCake2->localScale().x, 1.25f, 1e-3f);

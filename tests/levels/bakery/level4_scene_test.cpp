@@ -156,6 +156,39 @@ protected:
         EXPECT_TRUE(level().mainCake2->child(5).isActiveSelf());
     }
 
+    // The decoration on the stick cake, the cake into the box, the box closed and handed to the
+    // customer: the level-up panel follows.
+    void decorateBoxAndServe() {
+        h.seconds(1.0f);
+        ASSERT_TRUE(at("Canvas/buttonGrid").isActiveSelf());
+        test::click(h, at("Canvas/buttonGrid/0"));
+        h.seconds(0.5f);
+        test::click(h, at("Canvas/Grid0/Decoration01"));
+        ASSERT_TRUE(level().isDeco);
+        h.seconds(1.0f);
+        SceneObject& cake = *level().mainCake2;
+        const int before = cake.childCount();
+        test::tapAt(h, cake.position());
+        EXPECT_EQ(cake.childCount(), before + 1);
+        test::click(h, at("Canvas/DecoDone"));
+        h.seconds(1.0f);
+        drop(cake, at("box"));
+        EXPECT_EQ(cake.parent(), &at("box"));
+        test::click(h, at("Canvas/boxButton"));
+        test::click(h, at("Canvas/boxButton"));
+        SceneObject& chef = *level().chef;
+        ASSERT_TRUE(chef.isActiveSelf());
+        ASSERT_TRUE(at("Canvas/ribbonGrid").isActiveSelf());
+        drop(at("box"), chef);
+        EXPECT_FALSE(at("box").isActiveSelf());
+        EXPECT_FALSE(at("Canvas/ribbonGrid").isActiveSelf());
+        EXPECT_TRUE(chef.child(1).isActiveSelf());
+        EXPECT_FALSE(chef.child(0).isActiveSelf());
+        EXPECT_FALSE(level().LevelUp->isActiveSelf());
+        h.seconds(3.1f / 1.3f);
+        EXPECT_TRUE(level().LevelUp->isActiveSelf());
+    }
+
     test::Harness h;
 };
 
@@ -198,6 +231,7 @@ TEST_F(BakeryScenes, Level4ThirdPassColoursTwiceAndPutsTheFaceOnItsStick) {
     colourStickAndFace();
     EXPECT_TRUE(level().bg3->isActiveSelf());
     EXPECT_FALSE(level().Tray->isActiveSelf());
+    decorateBoxAndServe();
 }
 
 TEST_F(BakeryScenes, Level5SecondPassCoatsTheCakeThenMakesTheStickCakeAndItsWrappers) {
