@@ -34,6 +34,11 @@ protected:
             l.stand->setActive(false);
             l.bgDeco = &e.createObject("bgDeco");
             l.bgDeco->setActive(false);
+            l.tickBtnDec = &e.createObject("tickBtnDec");
+            l.tickBtnDec->setActive(false);
+            l.gridBtns = &e.createObject("gridBtns");
+            l.gridPos1 = &e.createObject("gridPos1");
+            l.gridPos2 = &e.createObject("gridPos2");
         });
         game::kitchen::offerTool(*lvl, *lvl->shapeC);
     }
@@ -49,7 +54,7 @@ protected:
     // The decoration screen: category panel, two grid panels (cones of category 0, pieces), the
     // cone with its tip, decoration 1 with two spots, one piece slot, the cake to eat.
     void screen() {
-        build("level1", [](eng::Engine& e, game::level1& l) {
+        build("Level4N", [](eng::Engine& e, game::level1& l) {
             SceneObject& canvas = *l.captureBtn->parent();
             auto button = [&](const std::string& name, SceneObject& parent) -> SceneObject& {
                 SceneObject& b = e.createObject(name, &parent);
@@ -143,7 +148,7 @@ TEST_F(CakeDecoration, Level6NFirstDropShowsTheOutlineTwiceAndALaterDropOnce) {
 }
 
 TEST_F(CakeDecoration, ElsewhereTheDropBringsTheDecorationScreen) {
-    shapedCake("level1");
+    shapedCake("Level4N");
     dropShapedCake();
     h.seconds(1.45f);
     EXPECT_FALSE(lvl->stand->isActiveSelf());
@@ -151,6 +156,7 @@ TEST_F(CakeDecoration, ElsewhereTheDropBringsTheDecorationScreen) {
     EXPECT_TRUE(lvl->stand->isActiveSelf()) << "0.5 s after the burst";
     h.seconds(0.6f);
     EXPECT_TRUE(lvl->bgDeco->isActiveSelf());
+    EXPECT_TRUE(lvl->tickBtnDec->isActiveSelf()) << "the grids come";
     EXPECT_EQ(h.engine().media().count("dragSound", "play"), 1);
     EXPECT_TRUE(test::Near(lvl->dollCake->localPosition(), {0.19f, -2.84f, 0.0f}));
 }

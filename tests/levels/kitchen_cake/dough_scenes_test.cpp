@@ -2,8 +2,6 @@
 // carry them, played with the finger after the cream and the pipes.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "levels/kitchen_cake/level1_drag_tool.hpp"
 #include "scene_fixture.hpp"
 
@@ -26,12 +24,6 @@ protected:
     // (a cone decoration, two pieces, a grab at the leaving cone), the bomb and the retry, the
     // confirm, three bites and the level-up.
     void decorateAndEat(int coinsBefore) {
-        const std::regex scriptError(R"(^(\S+ on ".*"|engine) in [^:]+: )");
-        auto errors = [&] {
-            int n = 0;
-            for (const std::string& line : h.log()) n += std::regex_search(line, scriptError) ? 1 : 0;
-            return n;
-        };
         test::click(h, at("Canvas/arrowBack"));
         h.seconds(4.6f);
         SceneObject& shaped = at("tray2/cold/shapeC");
@@ -89,7 +81,7 @@ protected:
         test::dragTo(h, at("dollCake/decSpot2_0"), 4);
         test::release(h);
         h.seconds(0.6f);
-        EXPECT_EQ(errors(), 0);
+        EXPECT_EQ(scriptErrors(), 0);
         EXPECT_FALSE(at("dollCake/decBack2").isActiveSelf());
         test::click(h, at("Canvas/decGrid4/2"));
         EXPECT_EQ(at("dollCake/dec5").get<eng::SpriteView>()->sprite->name, "Flower");
@@ -135,7 +127,7 @@ protected:
         EXPECT_TRUE(at("Canvas/levelUp").isActiveSelf()) << "2.5 s after the third bite";
         EXPECT_EQ(coins(), coinsBefore + 1) << "the cone decoration";
         EXPECT_EQ(coins(), 16) << "in all, the first visit";
-        EXPECT_EQ(errors(), 0);
+        EXPECT_EQ(scriptErrors(), 0);
 
         const long long loads = h.engine().sceneLoadCount();
         test::click(h, at("Canvas/levelUp/replay"));
@@ -274,6 +266,7 @@ TEST_F(DoughScenes, Level5NBannerOpensTheFirstVisitRoadOnToTheFridge) {
     EXPECT_EQ(at("dollCake").localPosition(), cake);
     EXPECT_TRUE(test::Near(at("tray2").localScale(), {0.42f, 0.42f, 0.0f}));
     EXPECT_TRUE(at("tray2/cold/shapeC").get<eng::ColliderBox>()->enabled());
+    EXPECT_EQ(scriptErrors(), 0);
 }
 
 TEST_F(DoughScenes, Level6NCreamRoadFromTheBannerToTheCakeBakingScene) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -57,6 +58,14 @@ protected:
         if (o && slash != std::string::npos) o = o->findChild(path.substr(slash + 1));
         if (!o) throw std::runtime_error("no object " + path);
         return *o;
+    }
+
+    // The engine's script error lines logged so far ("<Type> on "<object>" in <callback>: ...").
+    int scriptErrors() {
+        static const std::regex error(R"(^(\S+ on ".*"|engine) in [^:]+: )");
+        int n = 0;
+        for (const std::string& line : h.log()) n += std::regex_search(line, error) ? 1 : 0;
+        return n;
     }
 
     int stored(const char* key) { return h.engine().prefs().GetInt(key, -1); }
