@@ -217,6 +217,21 @@ protected:
         EXPECT_TRUE(at("table2").isActiveSelf());
     }
 
+    // From the next arrow after the tray's brush: the tray into the fridge, the button held until
+    // the bar is full, the tray out again, until the back arrow.
+    void coolTheTray() {
+        ASSERT_TRUE(at("Canvas/arrowNext").isActiveSelf());
+        test::click(h, at("Canvas/arrowNext"));
+        h.seconds(3.5f);
+        place("tray2", "bgBack/fridge");
+        h.seconds(3.0f);
+        test::pressOn(h, at("btnFridge"));
+        test::hold(h, 500);
+        test::release(h);
+        h.seconds(3.5f);
+        EXPECT_TRUE(at("Canvas/arrowBack").isActiveSelf());
+    }
+
     // Picks the tool up, holds it over the target for `frames` frames and lets go.
     void work(const std::string& tool, const std::string& target, int frames) {
         SCOPED_TRACE(tool);
