@@ -111,6 +111,7 @@ TEST_F(BatterScenes, Level6NShopsThenSpraysGlitterIntoTheFirstBowlAndBakesInItsO
     work("grander", "bowl/bowlCollider", kMixFrames);
     EXPECT_EQ(h.engine().activeSceneName(), "Level6Oven");
     EXPECT_EQ(coins(), 10) << "the basket, five pours, three sprays and the mix";
+    EXPECT_EQ(scriptErrors(), 0);
 }
 
 TEST_F(BatterScenes, TheHudSoundButtonAndReplay) {

@@ -34,6 +34,11 @@ protected:
             l.stand->setActive(false);
             l.bgDeco = &e.createObject("bgDeco");
             l.bgDeco->setActive(false);
+            l.tickBtnDec = &e.createObject("tickBtnDec");
+            l.tickBtnDec->setActive(false);
+            l.gridBtns = &e.createObject("gridBtns");
+            l.gridPos1 = &e.createObject("gridPos1");
+            l.gridPos2 = &e.createObject("gridPos2");
         });
         game::kitchen::offerTool(*lvl, *lvl->shapeC);
     }
@@ -49,7 +54,7 @@ protected:
     // The decoration screen: category panel, two grid panels (cones of category 0, pieces), the
     // cone with its tip, decoration 1 with two spots, one piece slot, the cake to eat.
     void screen() {
-        build("level1", [](eng::Engine& e, game::level1& l) {
+        build("Level4N", [](eng::Engine& e, game::level1& l) {
             SceneObject& canvas = *l.captureBtn->parent();
             auto button = [&](const std::string& name, SceneObject& parent) -> SceneObject& {
                 SceneObject& b = e.createObject(name, &parent);
@@ -102,10 +107,11 @@ protected:
         });
     }
 
-    // Presses a UI button as the UI layer does: it is the selected object, then the handler runs.
-    void press(SceneObject& button, void (game::level1::*handler)()) {
+    // A press of a UI button as the UI layer makes it: the button is the selected object, then
+    // its handler runs.
+    game::level1& press(SceneObject& button) {
         h.engine().ui().setSelected(&button);
-        (lvl->*handler)();
+        return *lvl;
     }
     SceneObject& choice(int i) { return lvl->decGrids[0]->child(i); }
     const std::string& spriteName(const SceneObject& o) { return o.get<eng::SpriteView>()->sprite->name; }
@@ -143,7 +149,7 @@ TEST_F(CakeDecoration, Level6NFirstDropShowsTheOutlineTwiceAndALaterDropOnce) {
 }
 
 TEST_F(CakeDecoration, ElsewhereTheDropBringsTheDecorationScreen) {
-    shapedCake("level1");
+    shapedCake("Level4N");
     dropShapedCake();
     h.seconds(1.45f);
     EXPECT_FALSE(lvl->stand->isActiveSelf());
@@ -151,6 +157,7 @@ TEST_F(CakeDecoration, ElsewhereTheDropBringsTheDecorationScreen) {
     EXPECT_TRUE(lvl->stand->isActiveSelf()) << "0.5 s after the burst";
     h.seconds(0.6f);
     EXPECT_TRUE(lvl->bgDeco->isActiveSelf());
+    EXPECT_TRUE(lvl->tickBtnDec->isActiveSelf()) << "the grids come";
     EXPECT_EQ(h.engine().media().count("dragSound", "play"), 1);
     EXPECT_TRUE(test::Near(lvl->dollCake->localPosition(), {0.19f, -2.84f, 0.0f}));
 }
@@ -201,18 +208,18 @@ TEST_F(CakeDecoration, AMealCountedPastThePiecesInTheEditorEndsAtTheNextBite) {
 TEST_F(CakeDecoration, TheHighlightEnlargesThePressedChoiceAndResetsAllButTheLastSibling) {
     screen();
     lvl->decConeTurn = 0;
-    press(choice(2), &game::level1::changeDec1);
+    press(choice(2)).changeDec1();
     EXPECT_EQ(choice(2).localScale(), glm::vec3(1.2f)) << "the last child is enlarged too";
     EXPECT_EQ(spriteName(*lvl->dec1), "Heart");
     EXPECT_EQ(spriteName(*lvl->shadowDec[0]), "Heart");
-    press(choice(0), &game::level1::changeDec1);
+    press(choice(0)).changeDec1();
     EXPECT_EQ(choice(0).localScale(), glm::vec3(1.2f));
     EXPECT_EQ(choice(1).localScale(), glm::vec3(1.0f));
     EXPECT_EQ(choice(2).localScale(), glm::vec3(1.2f)) << "the parent's last child is never reset";
 
     // A choice of a grid that is no longer open is ignored.
     lvl->decConeTurn = 3;
-    press(choice(1), &game::level1::changeDec1);
+    press(choice(1)).changeDec1();
     EXPECT_EQ(choice(1).localScale(), glm::vec3(1.0f));
     EXPECT_EQ(spriteName(*lvl->dec1), "Rose");
 }
@@ -222,7 +229,7 @@ TEST_F(CakeDecoration, PipingACategoryAgainReplacesItsBackSlot) {
     lvl->decConeTurn = 0;
     for (int pick : {1, 2}) {
         SCOPED_TRACE(pick);
-        press(choice(pick), &game::level1::changeDec1);
+        press(choice(pick)).changeDec1();
         h.seconds(0.35f);
         ASSERT_TRUE(boxOn(*lvl->cone)) << "the cone is offered";
         EXPECT_TRUE(lvl->maskDec1[0]->get<eng::ColliderCircle>()->enabled());
@@ -241,16 +248,16 @@ TEST_F(CakeDecoration, PipingACategoryAgainReplacesItsBackSlot) {
 TEST_F(CakeDecoration, ButtonsNotNamedByAnIndexAreLoggedAndSkipped) {
     screen();
     SceneObject& odd = h.engine().createObject("seven", lvl->gridBtns.get());
-    press(odd, &game::level1::decgridIn1);
+    press(odd).decgridIn1();
     EXPECT_TRUE(h.logContains("\"seven\" is not named by a number"));
     SceneObject& far = h.engine().createObject("9", lvl->gridBtns.get());
-    press(far, &game::level1::decgridIn1);
+    press(far).decgridIn1();
     EXPECT_TRUE(h.logContains("decGrids has no entry 9"));
-    press(far, &game::level1::changeDec4);
+    press(far).changeDec4();
     EXPECT_TRUE(h.logContains("decSprites4 has no entry 9"));
     EXPECT_FALSE(lvl->dec4->get<eng::SpriteView>()->enabled());
     SceneObject& zero = h.engine().createObject("0", lvl->gridBtns.get());
-    press(zero, &game::level1::changeDec4);
+    press(zero).changeDec4();
     EXPECT_TRUE(lvl->dec4->get<eng::SpriteView>()->enabled());
     EXPECT_EQ(spriteName(*lvl->dec4), "Cherry");
 }

@@ -2,7 +2,9 @@
 // carry them, played with the finger after the cream and the pipes.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "levels/kitchen_cake/level1_drag_tool.hpp"
 #include "scene_fixture.hpp"
@@ -26,12 +28,6 @@ protected:
     // (a cone decoration, two pieces, a grab at the leaving cone), the bomb and the retry, the
     // confirm, three bites and the level-up.
     void decorateAndEat(int coinsBefore) {
-        const std::regex scriptError(R"(^(\S+ on ".*"|engine) in [^:]+: )");
-        auto errors = [&] {
-            int n = 0;
-            for (const std::string& line : h.log()) n += std::regex_search(line, scriptError) ? 1 : 0;
-            return n;
-        };
         test::click(h, at("Canvas/arrowBack"));
         h.seconds(4.6f);
         SceneObject& shaped = at("tray2/cold/shapeC");
@@ -89,7 +85,7 @@ protected:
         test::dragTo(h, at("dollCake/decSpot2_0"), 4);
         test::release(h);
         h.seconds(0.6f);
-        EXPECT_EQ(errors(), 0);
+        EXPECT_EQ(scriptErrors(), 0);
         EXPECT_FALSE(at("dollCake/decBack2").isActiveSelf());
         test::click(h, at("Canvas/decGrid4/2"));
         EXPECT_EQ(at("dollCake/dec5").get<eng::SpriteView>()->sprite->name, "Flower");
@@ -135,7 +131,7 @@ protected:
         EXPECT_TRUE(at("Canvas/levelUp").isActiveSelf()) << "2.5 s after the third bite";
         EXPECT_EQ(coins(), coinsBefore + 1) << "the cone decoration";
         EXPECT_EQ(coins(), 16) << "in all, the first visit";
-        EXPECT_EQ(errors(), 0);
+        EXPECT_EQ(scriptErrors(), 0);
 
         const long long loads = h.engine().sceneLoadCount();
         test::click(h, at("Canvas/levelUp/replay"));
@@ -241,6 +237,63 @@ TEST_F(DoughScenes, Level1FirstVisitGlitterRollBrushAndCut) {
     decorateAndEat(coins());
 }
 
+// The decoration screen takes the player's taps in any order: categories, choices, the bomb and
+// the retry, and the cone dragged about, whatever is open (seeded, so a failure repeats). The
+// confirm still serves the cake, and no step logs a script error.
+TEST_F(DoughScenes, Level1DecorationScreenTakesAnyOrderOfTaps) {
+    load("level1");
+    h.seconds(2.4f);
+    creamAndPipes();
+    glitterRollBrushAndCut(3);
+    secondBowlToTheTray();
+    coolTheTray();
+    test::click(h, at("Canvas/arrowBack"));
+    h.seconds(4.6f);
+    place("tray2/cold/shapeC", "dollCake");
+    h.seconds(3.2f);
+    ASSERT_TRUE(at("Canvas/tickBtnDec").isActiveSelf());
+
+    std::mt19937 random(4242);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const std::vector<std::string> extras = {"Canvas/gridBtns/bombBtn", "Canvas/gridBtns/retryBtn"};
+    for (int step = 0; step < 400; ++step) {
+        switch (pick(6)) {
+            case 0: test::click(h, at("Canvas/gridBtns/" + std::to_string(pick(5)))); break;
+            case 1:
+            case 2: test::click(h, at("Canvas/decGrid" + std::to_string(pick(5)) + "/" + std::to_string(pick(3)))); break;
+            case 3: if (pick(4) == 0) test::click(h, at(extras[static_cast<std::size_t>(pick(2))])); break;
+            default: {
+                // Mostly over the spots still to pipe, now and then anywhere on the cake.
+                std::vector<std::string> shown;
+                for (int k = 1; k <= 3; ++k)
+                    for (int i = 0; i < 4; ++i) {
+                        const std::string spot = "dollCake/decSpot" + std::to_string(k) + "_" + std::to_string(i);
+                        const bool live = at(spot).isActiveSelf() && at(spot).get<eng::ColliderCircle>()->enabled();
+                        if (live || pick(8) == 0) shown.push_back(spot);
+                    }
+                if (shown.empty()) break;
+                test::pressOn(h, at("cone"));
+                for (int n = 1 + pick(3); n > 0; --n) {
+                    const std::string& spot = shown[static_cast<std::size_t>(pick(static_cast<int>(shown.size())))];
+                    test::dragTo(h, at(spot).position() + glm::vec3(0.0f, 0.8f, 0.0f), 3);
+                    test::hold(h, 2);
+                }
+                test::release(h);
+            }
+        }
+        h.frames(1 + pick(30));
+    }
+    EXPECT_GE(lvl().colorTurn, 3 + 2) << "cone decorations were finished on the way";
+    EXPECT_EQ(scriptErrors(), 0);
+    test::click(h, at("Canvas/gridBtns/retryBtn"));
+    h.seconds(2.5f);  // a blast still on its way ends first
+    test::click(h, at("Canvas/tickBtnDec"));
+    h.seconds(1.0f);
+    EXPECT_TRUE(at("cakeEat").isActiveSelf());
+    EXPECT_TRUE(at("cakeEat").get<eng::ColliderBox>()->enabled());
+    EXPECT_EQ(scriptErrors(), 0);
+}
+
 TEST_F(DoughScenes, Level5NBannerOpensTheFirstVisitRoadOnToTheFridge) {
     load("Level5N");
     h.seconds(0.5f);
@@ -254,16 +307,7 @@ TEST_F(DoughScenes, Level5NBannerOpensTheFirstVisitRoadOnToTheFridge) {
     secondBowlToTheTray(true);
     EXPECT_EQ(coins(), before + 12) << "glitter, roll, brush, cut and eight on the second bowl";
 
-    ASSERT_TRUE(at("Canvas/arrowNext").isActiveSelf());
-    test::click(h, at("Canvas/arrowNext"));
-    h.seconds(3.5f);
-    place("tray2", "bgBack/fridge");
-    h.seconds(3.0f);
-    test::pressOn(h, at("btnFridge"));
-    test::hold(h, 500);
-    test::release(h);
-    h.seconds(3.5f);
-    EXPECT_TRUE(at("Canvas/arrowBack").isActiveSelf());
+    coolTheTray();
     EXPECT_TRUE(at("tray2/cold").isActiveSelf());
     EXPECT_EQ(h.engine().activeSceneName(), "Level5N");
 
@@ -274,6 +318,7 @@ TEST_F(DoughScenes, Level5NBannerOpensTheFirstVisitRoadOnToTheFridge) {
     EXPECT_EQ(at("dollCake").localPosition(), cake);
     EXPECT_TRUE(test::Near(at("tray2").localScale(), {0.42f, 0.42f, 0.0f}));
     EXPECT_TRUE(at("tray2/cold/shapeC").get<eng::ColliderBox>()->enabled());
+    EXPECT_EQ(scriptErrors(), 0);
 }
 
 TEST_F(DoughScenes, Level6NCreamRoadFromTheBannerToTheCakeBakingScene) {

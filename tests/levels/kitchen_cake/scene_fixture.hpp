@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -57,6 +58,14 @@ protected:
         if (o && slash != std::string::npos) o = o->findChild(path.substr(slash + 1));
         if (!o) throw std::runtime_error("no object " + path);
         return *o;
+    }
+
+    // The engine's script error lines logged so far ("<Type> on "<object>" in <callback>: ...").
+    int scriptErrors() {
+        static const std::regex error(R"(^(\S+ on ".*"|engine) in [^:]+: )");
+        int n = 0;
+        for (const std::string& line : h.log()) n += std::regex_search(line, error) ? 1 : 0;
+        return n;
     }
 
     int stored(const char* key) { return h.engine().prefs().GetInt(key, -1); }
@@ -206,6 +215,21 @@ protected:
         test::click(h, at("Canvas/arrowBack"));
         h.seconds(3.1f);
         EXPECT_TRUE(at("table2").isActiveSelf());
+    }
+
+    // From the next arrow after the tray's brush: the tray into the fridge, the button held until
+    // the bar is full, the tray out again, until the back arrow.
+    void coolTheTray() {
+        ASSERT_TRUE(at("Canvas/arrowNext").isActiveSelf());
+        test::click(h, at("Canvas/arrowNext"));
+        h.seconds(3.5f);
+        place("tray2", "bgBack/fridge");
+        h.seconds(3.0f);
+        test::pressOn(h, at("btnFridge"));
+        test::hold(h, 500);
+        test::release(h);
+        h.seconds(3.5f);
+        EXPECT_TRUE(at("Canvas/arrowBack").isActiveSelf());
     }
 
     // Picks the tool up, holds it over the target for `frames` frames and lets go.

@@ -2,8 +2,6 @@
 // the player's finger works them as on the device.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "scene_fixture.hpp"
 #include "support/near.hpp"
 
@@ -96,12 +94,6 @@ TEST_F(KitchenCakeScenes, TheBannerCrossOfLevel5NOpensTheFirstVisitRoad) {
 // What a player can reach first in each variant finds every object its steps touch: the
 // release of the powder (both bowls' colliders off), the pans to the fridge, the cream.
 TEST_F(KitchenCakeScenes, TheVariantsSetEveryObjectTheirFirstStepsTouch) {
-    const std::regex scriptError(R"(^(\S+ on ".*"|engine) in [^:]+: )");
-    auto errors = [&] {
-        int n = 0;
-        for (const std::string& line : h.log()) n += std::regex_search(line, scriptError) ? 1 : 0;
-        return n;
-    };
     for (const char* scene : {"Level2N", "Level3N"}) {
         SCOPED_TRACE(scene);
         load(scene);
@@ -122,7 +114,7 @@ TEST_F(KitchenCakeScenes, TheVariantsSetEveryObjectTheirFirstStepsTouch) {
     test::click(h, at("Canvas/arrowNext"));
     h.seconds(3.3f);
     EXPECT_TRUE(at("bgBack/0").isActiveSelf()) << "the groceries are offered";
-    EXPECT_EQ(errors(), 0);
+    EXPECT_EQ(scriptErrors(), 0);
 }
 
 TEST_F(KitchenCakeScenes, ThePropShakesFollowsTheFingerAndSlidesHome) {
