@@ -185,12 +185,6 @@ inline float fillBar(eng::Slider& bar, float rate) {
     return bar.value();
 }
 
-// The bar after a step: at 0 and hidden.
-inline void emptyBar(eng::Slider& bar) {
-    bar.setValue(0.0f);
-    bar.object().setActive(false);
-}
-
 // One call of a pouring tool's bar step, while it pours over its target.
 struct Pour {
     eng::Ref<eng::SoundSource> SoundManager23::*sound;  // the loop sound, left playing at the end
