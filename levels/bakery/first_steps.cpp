@@ -37,7 +37,7 @@ void LevelManagerr::tiltAndPour(SceneObject& tool, int pourChild) {
     tool.setLocalEulerAngles({0.0f, 0.0f, -45.0f});
     SceneObject& stream = tool.child(pourChild);
     stream.setActive(true);
-    keepPlaying((stream).get<eng::ParticleEmitter>());
+    keepPouring(stream);
 }
 
 void LevelManagerr::endWork(SceneObject& tool, int layer) {
@@ -142,7 +142,7 @@ void LevelManagerr::mixing() {
     bowlObj.child(9).setActive(false);
     SceneObject& whirl = bowlObj.child(10);
     whirl.setActive(true);
-    keepPlaying((whirl).get<eng::ParticleEmitter>());
+    keepPouring(whirl);
     if (work(7, &SoundManager23::MixingSound, kPourRate) < kFull) return;
     SceneObject& whisk = need(eng::at(MixingTool, 7), "tool 7");
     endWork(whisk, 7);

@@ -64,7 +64,7 @@ bool LevelManagerr::fillMould(int layer, float rate) {
     SceneObject& batter = need(eng::at(MixingTool, 8), "tool 8");
     batter.setLocalEulerAngles({0.0f, 0.0f, -45.0f});
     batter.child(11).setActive(true);
-    keepPlaying((need(bowl, "bowl").child(11)).get<eng::ParticleEmitter>());
+    keepPouring(need(bowl, "bowl").child(11));
     advance(rate);  // shown, never tested: the mould's own layer decides
     auto* sprite = need(eng::at(BowlLayers, layer), "layer").get<eng::SpriteView>();
     if (!sprite) throw eng::ScriptError("LevelManagerr: layer " + std::to_string(layer) + " has no sprite");

@@ -301,11 +301,13 @@ TEST_F(BakeryDough, EachColouringEndsOnItsCountAndRunsItsFollowUp) {
         if (c.count == 32) tool(14).setActive(false);
         tool(16).setActive(false);
         const int completions = plays("CompletionSound");
-        for (int i = 0; i < c.count - 1; ++i) (level->*c.step)(&brush, &spots.child(i));
+        LevelManagerr& lm = *level;
+        const auto step = c.step;
+        for (int i = 0; i < c.count - 1; ++i) (lm.*step)(&brush, &spots.child(i));
         EXPECT_EQ(level->counter, c.count - 1);
         EXPECT_FALSE(spots.child(c.count - 2).isActiveSelf());
         EXPECT_TRUE(collides(brush));
-        (level->*c.step)(&brush, &spots.child(c.count - 1));
+        (lm.*step)(&brush, &spots.child(c.count - 1));
         EXPECT_EQ(level->counter, 0);
         EXPECT_EQ(plays("CompletionSound"), completions + 1);
         EXPECT_FALSE(collides(brush));

@@ -494,11 +494,13 @@ TEST_F(LaterSteps, ConeMasksEndOnTheirCount) {
         cone.setActive(true);
         cone.get<game::ScaleHelper>()->setEnabled(true);
         cone.get<eng::ColliderBox>()->setEnabled(true);
-        for (int i = 0; i < c.count - 1; ++i) (level->*c.step)(cone, *spots[i]);
+        LevelManagerr& lm = *level;
+        const Step step = c.step;
+        for (int i = 0; i < c.count - 1; ++i) (lm.*step)(cone, *spots[i]);
         EXPECT_EQ(level->counter, c.count - 1);
         EXPECT_FALSE(spots[c.count - 2]->isActiveSelf());
         EXPECT_TRUE(offered(cone));
-        (level->*c.step)(cone, *spots[c.count - 1]);
+        (lm.*step)(cone, *spots[c.count - 1]);
         EXPECT_EQ(level->counter, 0);
         EXPECT_TRUE(locked(cone));
         EXPECT_EQ(played("fullScreenEffect"), c.bursts);

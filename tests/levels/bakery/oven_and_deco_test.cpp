@@ -21,7 +21,8 @@ protected:
     }
     static bool colliderOn(const SceneObject& o) { return o.get<eng::ColliderBox>()->enabled(); }
     void pour(void (game::LevelManagerr::*step)(), int calls) {
-        for (int i = 0; i < calls; ++i) (level->*step)();
+        game::LevelManagerr& lm = *level;
+        for (int i = 0; i < calls; ++i) (lm.*step)();
     }
     float doorScale() { return level->oven->child(1).localScale().x; }
 };
