@@ -19,8 +19,8 @@ void LevelManagerr::cuttingWorking() {
     counter = 0;
 }
 
-void LevelManagerr::pineMasking(SceneObject* /*obj*/, SceneObject* collision) {
-    if (!collision || !countSpot(*collision, counter, 16)) return;
+void LevelManagerr::pineMasking(SceneObject& /*obj*/, SceneObject& collision) {
+    if (!countSpot(collision, counter, 16)) return;
     finishPhase(fullScreenEffect);
     SceneObject& pineapple = need(PineAppleWorking, "PineAppleWorking");
     pineapple.child(0).setActive(false);
@@ -28,20 +28,19 @@ void LevelManagerr::pineMasking(SceneObject* /*obj*/, SceneObject* collision) {
     if (auto* collider = pineapple.child(1).get<eng::ColliderBox>()) collider->setEnabled(true);
 }
 
-void LevelManagerr::knifeCollider(SceneObject* obj, SceneObject* collision) {
-    if (!obj || !collision) throw eng::ScriptError("LevelManagerr: knifeCollider needs the knife and the fruit");
-    playUnlessPlaying(&SoundManager23::Rubsound);
+void LevelManagerr::knifeCollider(SceneObject& obj, SceneObject& collision) {
+    keepSounding(&SoundManager23::Rubsound);
     if (advance(0.002f) < 0.9f) return;
     stopSound(&SoundManager23::Rubsound);
-    lockItem(*obj);
-    emptyBar(statusSlider);
+    lockItem(obj);
+    emptyBar(*statusSlider);
     play(explosion);
     // Started and stopped in one call: the cut ends without a sound, as the level always had it.
     playSound(&SoundManager23::CompletionSound);
     stopSound(&SoundManager23::CompletionSound);
-    setSprite(*collision, false);
-    if (auto* collider = collision->get<eng::ColliderBox>()) collider->setEnabled(false);
-    collision->child(0).setActive(true);
+    setSprite(collision, false);
+    if (auto* collider = collision.get<eng::ColliderBox>()) collider->setEnabled(false);
+    collision.child(0).setActive(true);
     StartRoutine(&LevelManagerr::ConeWorking);
 }
 
@@ -59,7 +58,7 @@ void LevelManagerr::SugarPourFun2() {
     SceneObject& tool = need(eng::at(MixingTool, 12), "tool 12");
     if (!pourBar({&SoundManager23::PourSound, tool, tool.child(0), tool.child(0).get<eng::ParticleEmitter>(), 0.002f,
                   &need(eng::at(BowlLayers, 11), "layer 11")},
-                 statusSlider, explosion))
+                 *statusSlider, explosion))
         return;
     offerItem(need(eng::at(MixingTool, 13), "tool 13"));
     send(tool, {-2.71f, -15.0f}, 0.5f);
@@ -69,7 +68,7 @@ void LevelManagerr::CreamPourFun() {
     SceneObject& tool = need(eng::at(MixingTool, 13), "tool 13");
     if (!pourBar({&SoundManager23::LiquadSound, tool, tool.child(0), tool.child(0).get<eng::ParticleEmitter>(), 0.002f,
                   &need(eng::at(BowlLayers, 12), "layer 12")},
-                 statusSlider, explosion))
+                 *statusSlider, explosion))
         return;
     send(tool, {-2.71f, -15.0f}, 0.5f);
     // The stove's own hold button heats what the cone batter needs; its full bar offers tool 14.
@@ -80,7 +79,7 @@ void LevelManagerr::ConeCol() {
     SceneObject& tool = need(eng::at(MixingTool, 14), "tool 14");
     if (!pourBar({&SoundManager23::LiquadSound, tool, tool.child(0), tool.child(3).get<eng::ParticleEmitter>(), 0.004f,
                   nullptr},
-                 statusSlider, explosion))
+                 *statusSlider, explosion))
         return;
     send(tool, {-2.71f, -25.0f}, 0.5f);
     show(stove, false, "stove");
@@ -88,17 +87,16 @@ void LevelManagerr::ConeCol() {
     offerItem(need(cone, "cone"), true);
 }
 
-void LevelManagerr::fridgerTouch(SceneObject* obj, SceneObject* /*collision*/) {
-    if (!obj) throw eng::ScriptError("LevelManagerr: fridgerTouch needs the cone");
-    lockItem(*obj, true);
+void LevelManagerr::fridgerTouch(SceneObject& obj, SceneObject& /*collision*/) {
+    lockItem(obj, true);
     playSound(&SoundManager23::OvenSound);
-    emptyBar(statusSlider);
+    emptyBar(*statusSlider);
     burst(explosion);
     // Elsewhere the cone stays locked where it was dropped: nothing follows the drop there.
     if (!sceneIs("Level3")) return;
-    send(*obj, {-2.985f, -0.67f}, 0.5f);
+    send(obj, {-2.985f, -0.67f}, 0.5f);
     scaleTo(need(fridge, "fridge").child(1), {1.0f, 1.0f, 1.0f}, 0.5f);
-    scaleTo(*obj, {0.5f, 0.5f, 0.41f}, 0.5f);
+    scaleTo(obj, {0.5f, 0.5f, 0.41f}, 0.5f);
     StartRoutine(&LevelManagerr::fridgeWait);
 }
 
@@ -106,7 +104,7 @@ eng::TimedRoutine LevelManagerr::fridgeWait() {
     if (!sceneIs("Level3")) co_return;
     co_await eng::Wait(5.0f);
     stopSound(&SoundManager23::OvenSound);
-    emptyBar(statusSlider);
+    emptyBar(*statusSlider);
     burst(explosion);
     scaleTo(need(fridge, "fridge").child(0), {1.0f, 0.0f, 1.0f}, 0.5f);
     scaleTo(need(cone, "cone"), {1.0f, 1.0f, 1.0f}, 0.5f);
@@ -128,26 +126,26 @@ void LevelManagerr::parkCone(glm::vec2 at) {
     send(c, at);
 }
 
-void LevelManagerr::pineMasking2(SceneObject* /*obj*/, SceneObject* collision) {
-    if (!collision || !countSpot(*collision, counter, 17)) return;
+void LevelManagerr::pineMasking2(SceneObject& /*obj*/, SceneObject& collision) {
+    if (!countSpot(collision, counter, 17)) return;
     parkCone({0.5f, -10.0f});
     StartRoutine(&LevelManagerr::coneWait);
 }
 
-void LevelManagerr::pineMasking3(SceneObject* /*obj*/, SceneObject* collision) {
-    if (!collision || !countSpot(*collision, counter, 27)) return;
+void LevelManagerr::pineMasking3(SceneObject& /*obj*/, SceneObject& collision) {
+    if (!countSpot(collision, counter, 27)) return;
     parkCone({10.0f, -10.0f});
     eng::send(object(), "showCupCake");
 }
 
-void LevelManagerr::pineMasking4(SceneObject* /*obj*/, SceneObject* collision) {
-    if (!collision || !countSpot(*collision, counter, 35)) return;
+void LevelManagerr::pineMasking4(SceneObject& /*obj*/, SceneObject& collision) {
+    if (!countSpot(collision, counter, 35)) return;
     parkCone({10.0f, -10.0f});
     bringToppingPlate();
 }
 
-void LevelManagerr::pineMasking5(SceneObject* /*obj*/, SceneObject* collision) {
-    if (!collision || !countSpot(*collision, counter, 105)) return;
+void LevelManagerr::pineMasking5(SceneObject& /*obj*/, SceneObject& collision) {
+    if (!countSpot(collision, counter, 105)) return;
     parkCone({10.0f, -10.0f});
     offerItem(need(mainCake, "mainCake").child(5), true);
 }
@@ -173,9 +171,8 @@ void LevelManagerr::bringToppingPlate() {
 
 // The n-th drop shows place n, whichever piece came; the step finishes no phase itself (the
 // decoration start that may follow does).
-void LevelManagerr::ApplyPine(SceneObject* obj, SceneObject* /*collision*/) {
-    if (!obj) throw eng::ScriptError("LevelManagerr: ApplyPine needs the piece");
-    obj->setActive(false);
+void LevelManagerr::ApplyPine(SceneObject& obj, SceneObject& /*collision*/) {
+    obj.setActive(false);
     SceneObject& places = sceneIs("Level5") ? need(mainCake2, "mainCake2").child(2) : need(mainCake, "mainCake").child(3);
     places.child(counter).setActive(true);
     if (++counter < 7) return;

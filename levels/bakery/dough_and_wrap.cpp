@@ -41,9 +41,7 @@ void playClip(SceneObject& o) {
 
 // ---- tray and kneading hand
 
-void LevelManagerr::TrayTouch(SceneObject* objArg, SceneObject* collisionArg) {
-    SceneObject& obj = given(objArg, "bowl");
-    SceneObject& collision = given(collisionArg, "tray");
+void LevelManagerr::TrayTouch(SceneObject& obj, SceneObject& collision) {
     setColliders(collision, false);
     holdItem(obj);
     playClip(obj);
@@ -84,7 +82,7 @@ void LevelManagerr::StartDough() {
 float LevelManagerr::workDough() {
     SceneObject& d = need(dough, "dough");
     if (auto* p = d.child(0).get<eng::ParticleEmitter>()) p->play();
-    playUnlessPlaying(&SoundManager23::CrusherSound);
+    keepSounding(&SoundManager23::CrusherSound);
     const float value = advance(0.002f);
     keepClipRunning(d);
     return value;
@@ -98,7 +96,7 @@ void LevelManagerr::kneading() {
     lockItem(hand);
     hand.setLocalEulerAngles({0.0f, 0.0f, 0.0f});
     spriteOf(hand).color = kOpaqueWhite;
-    emptyBar(statusSlider);
+    emptyBar(*statusSlider);
     finishPhase(fullScreenEffect);
     const bool level5 = sceneIs("Level5");
     if (sceneIs("Level4") || level5) {
@@ -123,7 +121,7 @@ void LevelManagerr::roller() {
     SceneObject& d = need(dough, "dough");
     // The flat dough fades in over the ball as the bar fills.
     if (auto* p = d.child(0).get<eng::ParticleEmitter>()) p->play();
-    playUnlessPlaying(&SoundManager23::CrusherSound);
+    keepSounding(&SoundManager23::CrusherSound);
     const float value = advance(0.002f);
     setAlpha(d, 1.0f - value);
     setAlpha(d.child(1), value);
@@ -137,7 +135,7 @@ void LevelManagerr::roller() {
     lockItem(pin);
     pin.setLocalEulerAngles({0.0f, 0.0f, 0.0f});
     spriteOf(pin).color = kOpaqueWhite;
-    emptyBar(statusSlider);
+    emptyBar(*statusSlider);
     finishPhase(fullScreenEffect);
 
     const bool level4 = sceneIs("Level4");
@@ -152,14 +150,12 @@ void LevelManagerr::roller() {
     if (brushNext) showFlatDough();
 }
 
-void LevelManagerr::knifeCollider2(SceneObject* objArg, SceneObject* collisionArg) {
-    SceneObject& obj = given(objArg, "cutter");
-    SceneObject& collision = given(collisionArg, "cut target");
-    playUnlessPlaying(&SoundManager23::Rubsound);
+void LevelManagerr::knifeCollider2(SceneObject& obj, SceneObject& collision) {
+    keepSounding(&SoundManager23::Rubsound);
     if (advance(0.002f) < 0.9f) return;
     stopSound(&SoundManager23::Rubsound);
     lockItem(obj);
-    emptyBar(statusSlider);
+    emptyBar(*statusSlider);
     // The cut ends with the burst alone: a completion sound still playing is cut off.
     play(fullScreenEffect);
     stopSound(&SoundManager23::CompletionSound);
@@ -184,9 +180,9 @@ eng::TimedRoutine LevelManagerr::soundWAit() {
 
 // ---- colouring
 
-bool LevelManagerr::colourSpot(SceneObject* spot, int count, int slot) {
-    playUnlessPlaying(&SoundManager23::Rubsound);  // never stopped by a colouring
-    if (!countSpot(given(spot, "spot"), counter, count)) return false;
+bool LevelManagerr::colourSpot(SceneObject& spot, int count, int slot) {
+    keepSounding(&SoundManager23::Rubsound);  // never stopped by a colouring
+    if (!countSpot(spot, counter, count)) return false;
     finishPhase(fullScreenEffect);
     SceneObject& brush = tool(MixingTool, slot);
     holdItem(brush);
@@ -194,14 +190,14 @@ bool LevelManagerr::colourSpot(SceneObject* spot, int count, int slot) {
     return true;
 }
 
-void LevelManagerr::DoughColor(SceneObject*, SceneObject* collision) {
+void LevelManagerr::DoughColor(SceneObject&, SceneObject& collision) {
     if (!colourSpot(collision, 45, 14)) return;
     bakery::send(need(Tray, "Tray"), {0.0f, -17.0f});
     bakery::send(need(pinPlate, "pinPlate"), {7.77f, -5.48f});
     StartRoutine(&LevelManagerr::ColorWait);
 }
 
-void LevelManagerr::DoughColor2(SceneObject*, SceneObject* collision) {
+void LevelManagerr::DoughColor2(SceneObject&, SceneObject& collision) {
     if (!colourSpot(collision, 32, 15)) return;
     // The second brush is made draggable without its idle pulse.
     SceneObject& brush = tool(MixingTool, 14);
@@ -214,12 +210,12 @@ void LevelManagerr::DoughColor2(SceneObject*, SceneObject* collision) {
     spriteOf(flat).setEnabled(false);
 }
 
-void LevelManagerr::DoughColor3(SceneObject*, SceneObject* collision) {
+void LevelManagerr::DoughColor3(SceneObject&, SceneObject& collision) {
     if (!colourSpot(collision, 20, 14)) return;
     offerStick();
 }
 
-void LevelManagerr::DoughColor4(SceneObject*, SceneObject* collision) {
+void LevelManagerr::DoughColor4(SceneObject&, SceneObject& collision) {
     if (!colourSpot(collision, 44, 14)) return;
     offerStick();
 }
@@ -239,8 +235,7 @@ eng::TimedRoutine LevelManagerr::ColorWait() {
 
 // ---- stick, face, wrappers and the customer
 
-void LevelManagerr::ApplyStick(SceneObject* objArg, SceneObject*) {
-    SceneObject& obj = given(objArg, "stick");
+void LevelManagerr::ApplyStick(SceneObject& obj, SceneObject&) {
     obj.setActive(false);
     SceneObject& d = need(dough, "dough");
     d.child(2).setActive(true);
@@ -255,9 +250,8 @@ void LevelManagerr::ApplyStick(SceneObject* objArg, SceneObject*) {
     isLast = true;
 }
 
-void LevelManagerr::ApplyFace(SceneObject* objArg, SceneObject*) {
+void LevelManagerr::ApplyFace(SceneObject& obj, SceneObject&) {
     if (!isLast) return;
-    SceneObject& obj = given(objArg, "dough on its stick");
     obj.setActive(false);
     SceneObject& cake = need(mainCake2, "mainCake2");
     cake.child(5).setActive(true);
@@ -290,8 +284,7 @@ eng::TimedRoutine LevelManagerr::WraperWait2() {
     offerWrapper();
 }
 
-void LevelManagerr::WraperTouch(SceneObject* objArg, SceneObject*) {
-    SceneObject& obj = given(objArg, "wrapper");
+void LevelManagerr::WraperTouch(SceneObject& obj, SceneObject&) {
     holdItem(obj);
     playClip(obj);
     StartRoutine(&LevelManagerr::WraperWait);
@@ -314,9 +307,7 @@ eng::TimedRoutine LevelManagerr::WraperWait() {
     if (auto* c = plate.get<eng::ColliderBox>()) c->setEnabled(false);
 }
 
-void LevelManagerr::CustomerTouch(SceneObject* objArg, SceneObject* collisionArg) {
-    SceneObject& obj = given(objArg, "box");
-    SceneObject& collision = given(collisionArg, "customer");
+void LevelManagerr::CustomerTouch(SceneObject& obj, SceneObject& collision) {
     show(ribbonGrid, false, "ribbonGrid");
     obj.setActive(false);
     collision.child(0).setActive(false);
@@ -332,15 +323,13 @@ eng::TimedRoutine LevelManagerr::CompletionWait() {
 
 // ---- cake layers and coating of "Level5"
 
-void LevelManagerr::ApplyCake(SceneObject* objArg, SceneObject*) {
-    SceneObject& obj = given(objArg, "cake layer");
+void LevelManagerr::ApplyCake(SceneObject& obj, SceneObject&) {
     holdItem(obj);
     bakery::send(obj, {0.0f, 0.58f});
     offerItem(need(mainCake, "mainCake").child(6), true);
 }
 
-void LevelManagerr::ApplyCake2(SceneObject* objArg, SceneObject*) {
-    SceneObject& obj = given(objArg, "cake layer");
+void LevelManagerr::ApplyCake2(SceneObject& obj, SceneObject&) {
     holdItem(obj);
     bakery::send(obj, {0.0f, 1.12f});
     StartRoutine(&LevelManagerr::cakeWait);
@@ -356,7 +345,7 @@ eng::TimedRoutine LevelManagerr::cakeWait() {
 }
 
 void LevelManagerr::BowlPourFun6() {
-    playUnlessPlaying(&SoundManager23::LiquadSound);
+    keepSounding(&SoundManager23::LiquadSound);
     SceneObject& pourer = tool(MixingTool, 8);
     pourer.setLocalEulerAngles({0.0f, 0.0f, -45.0f});
     pourer.child(11).setActive(true);
@@ -372,7 +361,7 @@ void LevelManagerr::BowlPourFun6() {
     pourer.setLocalEulerAngles({0.0f, 0.0f, 0.0f});
     spriteOf(coat).color = kOpaqueWhite;
     bakery::send(pourer, {-3.94f, -15.0f});
-    emptyBar(statusSlider);
+    emptyBar(*statusSlider);
     finishPhase(fullScreenEffect);
     scaleTo(pourer, {0.0f, 0.0f, 0.0f}, 1.0f);
     SceneObject& rub = need(RubTool, "RubTool");
@@ -384,7 +373,7 @@ void LevelManagerr::BowlPourFun6() {
 }
 
 void LevelManagerr::BowlPourFun7() {
-    playUnlessPlaying(&SoundManager23::Rubsound);  // left sounding at the end
+    keepSounding(&SoundManager23::Rubsound);  // left sounding at the end
     const float value = advance(0.004f);
     setOpacity(12, 1.0f - value);
     setOpacity(13, value);
@@ -397,7 +386,7 @@ void LevelManagerr::BowlPourFun7() {
     spriteOf(rubbed).color = kOpaqueWhite;
     bakery::send(rub, {-3.94f, -15.0f});
     layer(BowlLayers, 12).setActive(false);
-    emptyBar(statusSlider);
+    emptyBar(*statusSlider);
     finishPhase(fullScreenEffect);
     StartDough();  // finishes a phase of its own
 }

@@ -14,7 +14,7 @@ void LevelManagerr::openOven(std::optional<bool> showChild3) {
     SceneObject& o = need(oven, "oven");
     if (showChild3) o.child(3).setActive(*showChild3);
     stopSound(&SoundManager23::OvenSound);
-    emptyBar(statusSlider);
+    emptyBar(*statusSlider);
     burst(explosion);
     scaleTo(o.child(0), {0.0f, 1.0f, 1.0f}, 0.5f);
 }
@@ -40,7 +40,7 @@ eng::TimedRoutine LevelManagerr::ovenWait() {
         send(tray, {1.797f, -20.0f}, 0.5f);
         co_await eng::Wait(1.0f);
         show(bg2, false, "bg2");
-        eng::send(object(), "StartChocolateWorking");
+        StartChocolateWorking();
         co_return;
     }
     if (sceneIs("Level3")) {
@@ -64,7 +64,7 @@ eng::TimedRoutine LevelManagerr::ovenWait() {
         OvenOff();
         co_await eng::Wait(1.0f);
         stopSound(&SoundManager23::OvenSound);
-        emptyBar(statusSlider);
+        emptyBar(*statusSlider);
         finishPhase(fullScreenEffect);
         SceneObject& tray = need(eng::at(MixingTool, 9), "tool 9");
         scaleTo(tray, {1.0f, 1.0f, 1.0f}, 0.5f);
@@ -77,7 +77,7 @@ eng::TimedRoutine LevelManagerr::ovenWait() {
         send(*cone, {4.32f, -1.47f}, 0.5f);
         send(*mainCake, {0.0f, -1.54f}, 0.5f);
         show(bg2, false, "bg2");
-        emptyBar(statusSlider);
+        emptyBar(*statusSlider);
         co_return;
     }
     if (sceneIs("Level5")) {
@@ -122,7 +122,15 @@ void LevelManagerr::describeLaterSteps(eng::Describe<LevelManagerr>& d) {
         .routine("coneWait", &LevelManagerr::coneWait)
         .method("SugarPourFun2", &LevelManagerr::SugarPourFun2)
         .method("CreamPourFun", &LevelManagerr::CreamPourFun)
-        .method("ConeCol", &LevelManagerr::ConeCol);
+        .method("ConeCol", &LevelManagerr::ConeCol)
+        .method("pineMasking", &LevelManagerr::pineMasking)
+        .method("knifeCollider", &LevelManagerr::knifeCollider)
+        .method("fridgerTouch", &LevelManagerr::fridgerTouch)
+        .method("pineMasking2", &LevelManagerr::pineMasking2)
+        .method("pineMasking3", &LevelManagerr::pineMasking3)
+        .method("pineMasking4", &LevelManagerr::pineMasking4)
+        .method("pineMasking5", &LevelManagerr::pineMasking5)
+        .method("ApplyPine", &LevelManagerr::ApplyPine);
 }
 
 }  // namespace game

@@ -122,8 +122,8 @@ public:
     // The egg reaches the bowl.
     void EggFun();
     // Drops: the dragged item and the object it met.
-    void chocTouch(eng::SceneObject* obj, eng::SceneObject* collision);
-    void StoveTouch(eng::SceneObject* obj, eng::SceneObject* collision);
+    void chocTouch(eng::SceneObject& obj, eng::SceneObject& collision);
+    void StoveTouch(eng::SceneObject& obj, eng::SceneObject& collision);
     void StartChocolateWorking();
     void ConeMakingLevel();
     eng::TimedRoutine EggWait();
@@ -139,9 +139,9 @@ public:
     void BowlPourFun2();
     // Drops: a mould or the oven item into the oven; the baked cup onto the cake; the cake
     // onto the box.
-    void ovenTouch(eng::SceneObject* obj, eng::SceneObject* collision);
-    void ApplyCumpCake(eng::SceneObject* obj, eng::SceneObject* collision);
-    void Applybox(eng::SceneObject* obj, eng::SceneObject* collision);
+    void ovenTouch(eng::SceneObject& obj, eng::SceneObject& collision);
+    void ApplyCumpCake(eng::SceneObject& obj, eng::SceneObject& collision);
+    void Applybox(eng::SceneObject& obj, eng::SceneObject& collision);
     // The cup into the oven: it acts on `CupCake`, whatever was dropped.
     void ovenTouch2();
     void showCupCake();
@@ -165,46 +165,46 @@ public:
     eng::TimedRoutine ovenWait2();
 
     // Counted spot step over the pineapple: the 16th spot lets the knife work on the fruit.
-    void pineMasking(eng::SceneObject* obj, eng::SceneObject* collision);
+    void pineMasking(eng::SceneObject& obj, eng::SceneObject& collision);
     // Bar step of the knife (`obj`) over the fruit (`collision`).
-    void knifeCollider(eng::SceneObject* obj, eng::SceneObject* collision);
+    void knifeCollider(eng::SceneObject& obj, eng::SceneObject& collision);
 
     // Bar steps of the cone station: sugar, cream and the cone batter poured into the cone.
     void SugarPourFun2();
     void CreamPourFun();
     void ConeCol();
     // The cone (`obj`) dropped on the fridge.
-    void fridgerTouch(eng::SceneObject* obj, eng::SceneObject* collision);
+    void fridgerTouch(eng::SceneObject& obj, eng::SceneObject& collision);
 
     // Cone masks over the cake ("Level3", "Level3A", "Level4" second pass, "Level5" first
     // pass): `collision` is the spot the cone touched.
-    void pineMasking2(eng::SceneObject* obj, eng::SceneObject* collision);
-    void pineMasking3(eng::SceneObject* obj, eng::SceneObject* collision);
-    void pineMasking4(eng::SceneObject* obj, eng::SceneObject* collision);
-    void pineMasking5(eng::SceneObject* obj, eng::SceneObject* collision);
+    void pineMasking2(eng::SceneObject& obj, eng::SceneObject& collision);
+    void pineMasking3(eng::SceneObject& obj, eng::SceneObject& collision);
+    void pineMasking4(eng::SceneObject& obj, eng::SceneObject& collision);
+    void pineMasking5(eng::SceneObject& obj, eng::SceneObject& collision);
     // A topping piece (`obj`) dropped on the cake.
-    void ApplyPine(eng::SceneObject* obj, eng::SceneObject* collision);
+    void ApplyPine(eng::SceneObject& obj, eng::SceneObject& collision);
 
     // ---- dough, kneading, rolling, colouring, stick, face, wrappers, customer, cake layers
 
     // Drop steps take the dragged item first and the target it touched second; bar steps are
     // called once per physics step of contact.
-    void TrayTouch(eng::SceneObject* obj, eng::SceneObject* collision);
+    void TrayTouch(eng::SceneObject& obj, eng::SceneObject& collision);
     // The dough after the coating of "Level5": tray and kneading hand come in.
     void StartDough();
     void kneading();
     void roller();
-    void knifeCollider2(eng::SceneObject* obj, eng::SceneObject* collision);
-    void DoughColor(eng::SceneObject* obj, eng::SceneObject* collision);
-    void DoughColor2(eng::SceneObject* obj, eng::SceneObject* collision);
-    void DoughColor3(eng::SceneObject* obj, eng::SceneObject* collision);
-    void DoughColor4(eng::SceneObject* obj, eng::SceneObject* collision);
-    void ApplyStick(eng::SceneObject* obj, eng::SceneObject* collision);
-    void ApplyFace(eng::SceneObject* obj, eng::SceneObject* collision);
-    void WraperTouch(eng::SceneObject* obj, eng::SceneObject* collision);
-    void CustomerTouch(eng::SceneObject* obj, eng::SceneObject* collision);
-    void ApplyCake(eng::SceneObject* obj, eng::SceneObject* collision);
-    void ApplyCake2(eng::SceneObject* obj, eng::SceneObject* collision);
+    void knifeCollider2(eng::SceneObject& obj, eng::SceneObject& collision);
+    void DoughColor(eng::SceneObject& obj, eng::SceneObject& collision);
+    void DoughColor2(eng::SceneObject& obj, eng::SceneObject& collision);
+    void DoughColor3(eng::SceneObject& obj, eng::SceneObject& collision);
+    void DoughColor4(eng::SceneObject& obj, eng::SceneObject& collision);
+    void ApplyStick(eng::SceneObject& obj, eng::SceneObject& collision);
+    void ApplyFace(eng::SceneObject& obj, eng::SceneObject& collision);
+    void WraperTouch(eng::SceneObject& obj, eng::SceneObject& collision);
+    void CustomerTouch(eng::SceneObject& obj, eng::SceneObject& collision);
+    void ApplyCake(eng::SceneObject& obj, eng::SceneObject& collision);
+    void ApplyCake2(eng::SceneObject& obj, eng::SceneObject& collision);
     void BowlPourFun6();
     void BowlPourFun7();
 
@@ -282,7 +282,7 @@ private:
     float workDough();
     // The end of a colouring: `counter` back to 0, the phase over, the brush of `slot` parked.
     // False while spots are left.
-    bool colourSpot(eng::SceneObject* spot, int count, int slot);
+    bool colourSpot(eng::SceneObject& spot, int count, int slot);
     // The rolled dough shown flat, for the brushes.
     void showFlatDough();
     void offerStick();

@@ -2,7 +2,11 @@
 // A small bakery scene holding what the level's steps read: 18 tools (each with a pulse, a
 // collider switched off, a drag item and two children), 14 layers, the bar, the bowl, the oven,
 // the crusher with its cup, the stove, the jar, the moulds and the cakes. Loaded under any name.
+#include "bakery_test.hpp"
+
 #include <gtest/gtest.h>
+
+#include "bakery_test.hpp"
 
 #include <string>
 
@@ -26,15 +30,8 @@ namespace bakery_test {
 using eng::SceneObject;
 using game::LevelManagerr;
 
-class BakeryLevel : public ::testing::Test {
+class BakeryLevel : public BakeryTest {
 protected:
-    static void SetUpTestSuite() {
-        eng::registerEngineComponents();
-        game::registerCoreScripts();
-        game::registerCakeMakingScripts();
-        game::registerBakeryScripts();
-    }
-    void SetUp() override { eng::prefs().DeleteAll(); }
 
     void load(const std::string& scene) {
         h.loadScene(scene, [&](eng::Engine& e) {
@@ -106,9 +103,32 @@ protected:
                 piece.add<eng::SpriteView>();
                 level->choclates.push_back(&piece);
             }
-            level->shapeBowl = obj("ShapedBowl", 2);
-            level->shapeBowl2 = obj("ShapedBowl2", 2);
-            level->shapeBowl3 = obj("ShapedBowl3", 2);
+            for (auto* mould : {&level->shapeBowl, &level->shapeBowl2, &level->shapeBowl3}) {
+                const std::string name = mould == &level->shapeBowl ? "ShapedBowl"
+                                         : mould == &level->shapeBowl2 ? "ShapedBowl2"
+                                                                       : "ShapedBowl3";
+                *mould = obj(name.c_str(), 2);
+                item(**mould);
+            }
+            level->bg2 = obj("bg2");
+            level->bg2->setActive(false);
+            level->gridPos = obj("gridPos");
+            for (int i = 0; i < 2; ++i) level->decGrids.push_back(obj(("grid" + std::to_string(i)).c_str(), 2));
+            level->buttonGrid = obj("buttonGrid", 2);
+            level->DecoDone = obj("DecoDone");
+            level->DecoDone->setActive(false);
+            level->box = obj("box");
+            item(*level->box);
+            level->boxButton = obj("boxButton");
+            for (int i = 0; i < 2; ++i) {
+                SceneObject& side = *obj(("side" + std::to_string(i)).c_str(), 1);
+                side.add<eng::SpriteView>();
+                side.child(0).setActive(false);
+                level->sides.push_back(&side);
+            }
+            level->ribbonGrid = obj("ribbonGrid");
+            level->ribbonGrid->setActive(false);
+            item(*level->mainCake);
         });
         h.frames(1);
     }

@@ -1,6 +1,8 @@
 // The bakery level's oven hold button and oven routines, the pineapple cutting, the cone
 // station and fridge, the cone masks and the topping pieces, on a small scene holding what
 // those steps read.
+#include "bakery_test.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,15 +39,8 @@ int framesFor(float s) {
     return n;
 }
 
-class LaterSteps : public ::testing::Test {
+class LaterSteps : public bakery_test::BakeryTest {
 protected:
-    static void SetUpTestSuite() {
-        eng::registerEngineComponents();
-        game::registerCoreScripts();
-        game::registerCakeMakingScripts();
-        game::registerBakeryScripts();
-    }
-    void SetUp() override { eng::prefs().DeleteAll(); }
 
     SceneObject* make(eng::Engine& e, const std::string& name, int children = 0, SceneObject* parent = nullptr) {
         SceneObject& s = e.createObject(name, parent);
@@ -343,13 +338,13 @@ TEST_F(LaterSteps, SixteenthSpotLetsTheKnifeCutAndTheCutIsSilent) {
     level->PineAppleWorking->setActive(true);
     SceneObject& spotGroup = level->PineAppleWorking->child(0);
     SceneObject& fruit = level->PineAppleWorking->child(1);
-    for (int i = 0; i < 15; ++i) level->pineMasking(nullptr, &spotGroup.child(i));
+    for (int i = 0; i < 15; ++i) level->pineMasking(*level->cone, spotGroup.child(i));
     EXPECT_EQ(level->counter, 15);
     EXPECT_FALSE(spotGroup.child(14).isActiveSelf());
     EXPECT_TRUE(spotGroup.isActiveSelf());
     EXPECT_FALSE(fruit.get<eng::ColliderBox>()->enabled());
     EXPECT_EQ(played("fullScreenEffect"), 0);
-    level->pineMasking(nullptr, &spotGroup.child(15));
+    level->pineMasking(*level->cone, spotGroup.child(15));
     EXPECT_EQ(level->counter, 0);
     EXPECT_FALSE(spotGroup.isActiveSelf());
     EXPECT_TRUE(fruit.get<eng::ColliderBox>()->enabled());
@@ -357,10 +352,10 @@ TEST_F(LaterSteps, SixteenthSpotLetsTheKnifeCutAndTheCutIsSilent) {
 
     SceneObject& knife = *level->MixingTool[15];
     h.engine().media().clear();
-    for (int i = 0; i < 450; ++i) level->knifeCollider(&knife, &fruit);
+    for (int i = 0; i < 450; ++i) level->knifeCollider(knife, fruit);
     EXPECT_EQ(played("Rubsound"), 1);
     EXPECT_TRUE(fruit.get<eng::SpriteView>()->enabled());
-    level->knifeCollider(&knife, &fruit);
+    level->knifeCollider(knife, fruit);
     EXPECT_TRUE(locked(knife));
     EXPECT_FALSE(fruit.get<eng::SpriteView>()->enabled());
     EXPECT_FALSE(fruit.get<eng::ColliderBox>()->enabled());
@@ -426,7 +421,7 @@ TEST_F(LaterSteps, FridgeHoldsTheConeFiveSecondsThenTwoMore) {
     level->mainCake->setActive(true);
     cone.get<game::MakingDrag>()->isDone = true;
     cone.setLocalEulerAngles({0.0f, 0.0f, 30.0f});
-    level->fridgerTouch(&cone, level->fridge.get());
+    level->fridgerTouch(cone, *level->fridge);
     EXPECT_TRUE(locked(cone));
     EXPECT_FALSE(cone.get<game::MakingDrag>()->isDone);
     EXPECT_NEAR(cone.localEulerAngles().z, 0.0f, 1e-3f);
@@ -456,7 +451,7 @@ TEST_F(LaterSteps, FridgeDropElsewhereOnlyLocksTheCone) {
     SceneObject& cone = *level->cone;
     cone.setActive(true);
     cone.setLocalPosition({1.0f, 2.0f, 0.0f});
-    level->fridgerTouch(&cone, level->fridge.get());
+    level->fridgerTouch(cone, *level->fridge);
     h.seconds(10.0f);
     EXPECT_TRUE(locked(cone));
     EXPECT_EQ(cone.localPosition(), glm::vec3(1.0f, 2.0f, 0.0f));
@@ -467,7 +462,7 @@ TEST_F(LaterSteps, FridgeDropElsewhereOnlyLocksTheCone) {
 
 // Every cone mask ends on its own count with the cone parked; what follows is the scene's.
 TEST_F(LaterSteps, ConeMasksEndOnTheirCount) {
-    using Step = void (LevelManagerr::*)(SceneObject*, SceneObject*);
+    using Step = void (LevelManagerr::*)(SceneObject&, SceneObject&);
     struct Case {
         const char* scene;
         Step step;
@@ -485,11 +480,11 @@ TEST_F(LaterSteps, ConeMasksEndOnTheirCount) {
         cone.setActive(true);
         cone.get<game::ScaleHelper>()->setEnabled(true);
         cone.get<eng::ColliderBox>()->setEnabled(true);
-        for (int i = 0; i < c.count - 1; ++i) (level->*c.step)(level->cone.get(), spots[i]);
+        for (int i = 0; i < c.count - 1; ++i) (level->*c.step)(cone, *spots[i]);
         EXPECT_EQ(level->counter, c.count - 1);
         EXPECT_FALSE(spots[c.count - 2]->isActiveSelf());
         EXPECT_TRUE(offered(cone));
-        (level->*c.step)(level->cone.get(), spots[c.count - 1]);
+        (level->*c.step)(cone, *spots[c.count - 1]);
         EXPECT_EQ(level->counter, 0);
         EXPECT_TRUE(locked(cone));
         EXPECT_EQ(played("fullScreenEffect"), 1);
@@ -503,7 +498,7 @@ TEST_F(LaterSteps, ConeMasksEndOnTheirCount) {
 
 TEST_F(LaterSteps, ConeMaskOfLevel3LoadsLevel3ATwoSecondsLater) {
     load("Level3");
-    for (int i = 0; i < 17; ++i) level->pineMasking2(nullptr, spots[i]);
+    for (int i = 0; i < 17; ++i) level->pineMasking2(*level->cone, *spots[i]);
     h.frames(framesFor(2.0f) - 1);
     EXPECT_EQ(eng::activeSceneName(), "Level3");
     h.frames(2);
@@ -512,7 +507,7 @@ TEST_F(LaterSteps, ConeMaskOfLevel3LoadsLevel3ATwoSecondsLater) {
 
 TEST_F(LaterSteps, ToppingPlateComesInAndPiecesFillThePlacesInOrder) {
     load("Level4");
-    for (int i = 0; i < 35; ++i) level->pineMasking4(nullptr, spots[i]);
+    for (int i = 0; i < 35; ++i) level->pineMasking4(*level->cone, *spots[i]);
     SceneObject& plate = *level->pinPlate;
     EXPECT_TRUE(plate.isActiveSelf());
     EXPECT_TRUE(plate.get<eng::SpriteView>()->enabled());
@@ -529,13 +524,13 @@ TEST_F(LaterSteps, ToppingPlateComesInAndPiecesFillThePlacesInOrder) {
     SceneObject& places = level->mainCake->child(3);
     const int order[] = {6, 2, 0, 5, 1, 4};
     for (int n = 0; n < 6; ++n) {
-        level->ApplyPine(&plate.child(order[n]), level->mainCake.get());
+        level->ApplyPine(plate.child(order[n]), *level->mainCake);
         EXPECT_FALSE(plate.child(order[n]).isActiveSelf());
         for (int p = 0; p < 7; ++p) EXPECT_EQ(places.child(p).isActiveSelf(), p <= n) << n << " " << p;
     }
     EXPECT_EQ(eng::prefs().GetInt("isThird", 0), 0);
     h.engine().media().clear();
-    level->ApplyPine(&plate.child(3), level->mainCake.get());
+    level->ApplyPine(plate.child(3), *level->mainCake);
     EXPECT_EQ(eng::prefs().GetInt("isThird", 0), 1);
     EXPECT_EQ(level->counter, 0);
     EXPECT_EQ(played("fullScreenEffect"), 0);  // no phase end of its own
@@ -548,7 +543,7 @@ TEST_F(LaterSteps, ToppingPlateComesInAndPiecesFillThePlacesInOrder) {
 TEST_F(LaterSteps, Level5PlacesItsPiecesOnTheStickCake) {
     load("Level5");
     level->pinPlate->setActive(true);
-    for (int n = 0; n < 7; ++n) level->ApplyPine(&level->pinPlate->child(n), nullptr);
+    for (int n = 0; n < 7; ++n) level->ApplyPine(level->pinPlate->child(n), *level->mainCake2);
     for (int p = 0; p < 7; ++p) EXPECT_TRUE(level->mainCake2->child(2).child(p).isActiveSelf());
     EXPECT_FALSE(level->mainCake->child(3).child(0).isActiveSelf());
     EXPECT_EQ(level->counter, 0);

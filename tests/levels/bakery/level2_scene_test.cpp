@@ -70,12 +70,10 @@ protected:
     // Carries the item onto the target and keeps it there until the step locks it (or for
     // `frames` frames), then lets go.
     int workOver(const std::string& item, const std::string& target, int frames = 1000) {
-        // Found once: a drop may move the item under its target, where its path no longer leads.
-        SceneObject& o = at(item);
-        test::pressOn(h, o);
+        test::pressOn(h, at(item));
         test::dragTo(h, test::aimPoint(at(target)), 6);
         int held = 0;
-        while (held < frames && !o.get<game::MakingDrag>()->isStop) {
+        while (held < frames && !locked(item)) {
             test::hold(h, 1);
             ++held;
         }
@@ -205,8 +203,16 @@ TEST_F(Level2Scene, FromThePickerThroughBatterChocolateCupcakeAndBox) {
     test::release(h);
     EXPECT_TRUE(locked("ToolParent3/CupCake"));
     h.seconds(6.0f);
-    if (offered("ToolParent3/CupCake")) dropOn("ToolParent3/CupCake", "mainCake");
-    else level().startDeco();  // the cupcake's oven routine is not in the level yet
+    SceneObject& cup = at("ToolParent3/CupCake");
+    if (offered("ToolParent3/CupCake")) {
+        test::pressOn(h, cup);
+        test::dragTo(h, at("mainCake").position(), 6);
+        test::hold(h, 2);
+        test::release(h);
+        EXPECT_EQ(cup.parent(), &at("mainCake"));
+    } else {
+        level().startDeco();  // the cupcake's oven routine is not in the level yet
+    }
     h.seconds(0.6f);
 
     // Decoration: a category, a decoration, three taps on the cake, done.
