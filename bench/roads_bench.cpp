@@ -24,6 +24,7 @@
 #include "support/harness.hpp"
 #include "support/play_activities.hpp"
 #include "support/play_cake_baking.hpp"
+#include "support/play_cake_making.hpp"
 #include "support/play_kitchen_makeover.hpp"
 #include "support/scene_player.hpp"
 
@@ -118,6 +119,7 @@ void BM_BusiestFrameOfTheRoad(benchmark::State& state, const Road& road) {
 
 const Road kL1{"L1", test::l1::playL1};
 const Road kCakeBaking{"level2", [](test::ScenePlayer& p) { test::cake_baking::playCakeBaking(p); }};
+const Road kCakeMaking{"Level4n", test::cake_making::playLevel4n};
 const Road kKitchenRepair{"KitchenRepair", test::kitchen_makeover::playKitchenRepair};
 const Road kPlateWashing{"PlateWashing", test::kitchen_makeover::playPlateWashing};
 const Road kSupermarket{"Supermarket", test::kitchen_makeover::playSupermarket};
@@ -130,6 +132,7 @@ const Road kSupermarket{"Supermarket", test::kitchen_makeover::playSupermarket};
         ->Unit(benchmark::kMicrosecond)
 ROAD_BENCHMARK(L1, kL1);
 ROAD_BENCHMARK(level2, kCakeBaking);
+ROAD_BENCHMARK(Level4n, kCakeMaking);
 ROAD_BENCHMARK(KitchenRepair, kKitchenRepair);
 ROAD_BENCHMARK(PlateWashing, kPlateWashing);
 ROAD_BENCHMARK(Supermarket, kSupermarket);

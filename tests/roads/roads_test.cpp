@@ -8,8 +8,10 @@
 #include "engine/prefs.hpp"
 #include "engine/ui.hpp"
 #include "road.hpp"
+#include "support/near.hpp"
 #include "support/play_activities.hpp"
 #include "support/play_cake_baking.hpp"
+#include "support/play_cake_making.hpp"
 #include "support/play_kitchen_makeover.hpp"
 
 namespace {
@@ -69,6 +71,20 @@ TEST_F(Road, CakeBakingFromTheHubThroughTheCarouselToTheFinishAndBackToThePicker
     EXPECT_TRUE(p.at("FullScreenEffect").get<eng::ParticleEmitter>()->isPlaying()) << "the finish";
     EXPECT_EQ(game.h->engine().media().count("CompletionSound", "play"), 2) << "the decoration's end and the finish";
     EXPECT_TRUE(p.waitFor([&] { return p.scene() == "levelSelection"; }, 7.0f)) << "back on the picker";
+    EXPECT_EQ(scriptErrors(game), std::vector<std::string>());
+}
+
+// The cake-making level as far as it is built: the first cake baked and on the stove, the
+// second batter begun. When the level grows, its road goes on here to the completion.
+TEST_F(Road, CakeMakingFromTheHubThroughTheFirstBake) {
+    Game& game = startGame();
+    test::ScenePlayer& p = game.player;
+    pickFamily(game, "CakeMaking", "Level4n");
+
+    test::cake_making::playLevel4n(p);
+    EXPECT_TRUE(test::Near(p.where("Tins/shapeBowl"), p.where("Kitchen/Stove"))) << "the baked cake is on the stove";
+    EXPECT_TRUE(p.at("Cake1Tools/floor").get<eng::ColliderBox>()->enabled()) << "the second batter begins";
+    EXPECT_TRUE(test::Near(p.where("MakingBowl"), p.where("Kitchen/shappedPoint"))) << "the bowl is back";
     EXPECT_EQ(scriptErrors(game), std::vector<std::string>());
 }
 
