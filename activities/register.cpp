@@ -3,6 +3,7 @@
 #include "activities/assembly.hpp"
 #include "activities/clean_control.hpp"
 #include "activities/clean_tools.hpp"
+#include "activities/cleaning_manager.hpp"
 #include "activities/drag_and_drop.hpp"
 #include "activities/drag_limit_control.hpp"
 #include "activities/drag_tools.hpp"
@@ -24,6 +25,7 @@ void registerActivityScripts() {
     registerCleanControl();
     registerDragLimitControl();
     registerDragAndDrop();
+    registerCleaningManager();
 }
 
 }  // namespace game

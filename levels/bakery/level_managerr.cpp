@@ -152,8 +152,7 @@ float LevelManagerr::advance(float rate) {
 
 void LevelManagerr::finish(bool& on) {
     on = false;
-    statusSlider->setValue(0.0f);
-    statusSlider->object().setActive(false);
+    emptyBar(*statusSlider);
 }
 
 bool LevelManagerr::station(bool& on, float rate) {
@@ -169,11 +168,6 @@ void LevelManagerr::ApplyDeco() {
     copy.setActive(true);
 }
 
-void LevelManagerr::CrushOn() { isCrush = true; }
-void LevelManagerr::CrushOff() { isCrush = false; }
-void LevelManagerr::stoveOn() { isStove = true; }
-void LevelManagerr::StoveOff() { isStove = false; }
-
 void LevelManagerr::OvenOn() {
     isOven = true;
     if (OvenLight) OvenLight->setActive(true);
@@ -184,10 +178,7 @@ void LevelManagerr::OvenOff() {
     if (OvenLight) OvenLight->setActive(false);
 }
 
-// The crusher, stove and oven ends belong to their stations' steps; until those are in the
-// level, a full bar only logs.
-void LevelManagerr::AfterCrush() { eng::log("LevelManagerr: AfterCrush"); }
-void LevelManagerr::AfterStove() { eng::log("LevelManagerr: AfterStove"); }
+// The oven's end belongs to the oven routines; until they are in the level, a full bar only logs.
 eng::TimedRoutine LevelManagerr::ovenWait() {
     eng::log("LevelManagerr: ovenWait");
     co_return;

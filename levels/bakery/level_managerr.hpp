@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
+#include "core/sound_manager23.hpp"
 #include "engine/media.hpp"
 #include "engine/script.hpp"
 #include "engine/ui.hpp"
@@ -105,8 +108,28 @@ public:
     eng::TimedRoutine ovenWait();
 
     // ---- pours, egg, whisk, chocolate crusher, stove and sauce jar
+    // Continuous steps: one call per physics step of the tool over its target.
+    void flourPourFun();
+    void waterPourFun();
+    void SugarPourFun();
+    void PowderPourFun();
+    void milkPourFun();
+    void saltPourFun();
+    void mixing();
+    void FryTouch();
+    // The egg reaches the bowl.
+    void EggFun();
+    // Drops: the dragged item and the object it met.
+    void chocTouch(eng::SceneObject* obj, eng::SceneObject* collision);
+    void StoveTouch(eng::SceneObject* obj, eng::SceneObject* collision);
+    void StartChocolateWorking();
+    void ConeMakingLevel();
+    eng::TimedRoutine EggWait();
+    eng::TimedRoutine stoveWait();
+    eng::TimedRoutine jarwait();
 
     // ---- moulds, oven loading, cupcake, decoration, box and level buttons
+    void StartOvenWorking();
 
     // ---- oven routines, pineapple cutting, cone station, cone masks and toppings
 
@@ -131,6 +154,21 @@ private:
     void showToolRange(int from, int to, bool on);
 
     // ---- private steps and routines of the pours, egg, whisk, crusher, stove and jar
+    // One call of an ingredient pour: true when the bar is full and the step has ended.
+    bool pour(int tool, int layer, eng::Ref<eng::SoundSource> SoundManager23::*sound);
+    // A whole pour step: the call, and at its end the next tool offered and the tool parked.
+    void pourStep(int tool, int layer, eng::Ref<eng::SoundSource> SoundManager23::*sound, int next);
+    // What every continuous step does per call, the tool's tilt and pour child aside: the loop
+    // sound, the bar and the layer. The bar's new value.
+    float work(int layer, eng::Ref<eng::SoundSource> SoundManager23::*sound, float rate);
+    // The shared end of a continuous step: the tool locked upright, the layer opaque white, the
+    // bar emptied and the step's burst.
+    void endWork(eng::SceneObject& tool, int layer);
+    void tiltAndPour(eng::SceneObject& tool, int pourChild);
+    glm::vec2 restingSpot(int tool) const;
+    int nextAfterWater() const;
+    eng::SceneObject& cup();
+    eng::SceneObject& powder();
 
     // ---- private steps and routines of the moulds, oven loading, cupcake and decoration
 

@@ -14,7 +14,9 @@
 #include "engine/media.hpp"
 #include "engine/object.hpp"
 #include "engine/physics.hpp"
+#include "engine/prefs.hpp"
 #include "engine/tween.hpp"
+#include "engine/ui.hpp"
 #include "levels/cake_making/making_drag.hpp"
 
 namespace game::bakery {
@@ -65,10 +67,30 @@ inline void lockItem(SceneObject& o, bool onTarget = false) {
     }
 }
 
+// Free: the idle pulse on and dragging allowed again; the collider stays as it is.
+inline void freeItem(SceneObject& o) {
+    setPulse(o, true);
+    if (auto* drag = o.get<MakingDrag>()) drag->isStop = false;
+}
+
+// The bar emptied and hidden.
+inline void emptyBar(eng::Slider& bar) {
+    bar.setValue(0.0f);
+    bar.object().setActive(false);
+}
+
+// A pass flag of the stored progress (0 when never stored).
+inline int flag(const char* key) { return eng::prefs().GetInt(key, 0); }
+
 // Send: a linear local move to (x, y, 0).
 inline void send(SceneObject& o, glm::vec2 to, float time = 0.5f) {
     tweens().moveTo(o, {.position = glm::vec3(to.x, to.y, 0.0f), .time = time, .easeType = eng::Ease::linear,
                         .isLocal = true});
+}
+
+// A linear move to the world point (x, y, 0).
+inline void sendWorld(SceneObject& o, glm::vec2 to, float time) {
+    tweens().moveTo(o, {.position = glm::vec3(to.x, to.y, 0.0f), .time = time, .easeType = eng::Ease::linear});
 }
 
 // Scale with the tweener's default ease.
@@ -85,6 +107,34 @@ inline void playSound(eng::Ref<eng::SoundSource> SoundManager23::*which) {
 
 inline void play(const eng::Ref<eng::ParticleEmitter>& p) {
     if (p) p->play();
+}
+
+// A loop sound of a step, started unless it already plays.
+inline void loopSound(eng::Ref<eng::SoundSource> SoundManager23::*which) {
+    if (auto* bank = SoundManager23::Instance.get())
+        if (auto* s = (bank->*which).get(); s && !s->isPlaying()) s->play();
+}
+
+inline void stopSound(eng::Ref<eng::SoundSource> SoundManager23::*which) {
+    if (auto* bank = SoundManager23::Instance.get())
+        if (auto* s = (bank->*which).get()) s->stop();
+}
+
+// The end of a step (`explosion`) or of a phase (`fullScreenEffect`): the burst and the
+// completion sound.
+inline void burst(const eng::Ref<eng::ParticleEmitter>& p) {
+    play(p);
+    playSound(&SoundManager23::CompletionSound);
+}
+
+// The particles of a pour or a whisk, started unless they already run.
+inline void keepPouring(SceneObject& o) {
+    if (auto* p = o.get<eng::ParticleEmitter>(); p && !p->isPlaying()) p->play();
+}
+
+// The sprite's opacity, its colour kept.
+inline void setSpriteAlpha(SceneObject& o, float alpha) {
+    if (auto* sprite = o.get<eng::SpriteView>()) sprite->color.a = alpha;
 }
 
 }  // namespace game::bakery

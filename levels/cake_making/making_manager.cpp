@@ -654,6 +654,9 @@ eng::TimedRoutine MakingManager::PlaceshapedAgain() {
         setDoor(glm::vec3(1.0f));
         setCollider(childAt(shapeBowl.get(), 0), true);
         setCollider(ShapedBowl2.get(), true);
+        // The first tin's own collider, on since the second batter's tin button, lies under its
+        // layer: one cream drop would cream the tin as a second layer and hide the first.
+        setCollider(shapeBowl.get(), false);
         offer(Creame.get());
     }
 }
@@ -666,6 +669,9 @@ void MakingManager::OvenClick2() {
     StartRoutine("PlaceshapedAgain2");
 }
 
+// The cream offered here switches on no layer: the first tin's layer took the first cream and
+// keeps its collider off. The tin itself takes this cream: its own collider is on since the tin
+// button's batter step, and its "ShappedBowl" tag gives it the cream row of the drag item.
 eng::TimedRoutine MakingManager::PlaceshapedAgain2() {
     co_await eng::Wait(0.5f);
     if (shapeBowl && shappedPoint) MoveTo(*shapeBowl, shappedPoint->position(), 1.0f);
@@ -760,6 +766,8 @@ void MakingManager::shapedBowlclick2() {
     setCollider(childAt(MakingBowl.get(), 4), false);
 }
 
+// No call by name carries two objects: the chocolate's contact relay (MakingContact,
+// `pairStep`) delivers this drop with the layer it touched and itself.
 void MakingManager::Cake1Collide2(eng::SceneObject* layer, eng::SceneObject* choc) {
     if (!layer || !choc) return;
     MoveTo(*choc, layer->position() + glm::vec3(0.0f, 1.8f, 0.0f), 1.0f);
@@ -812,6 +820,8 @@ eng::SceneObject* MakingManager::pourIntoThirdTin(int index, eng::SoundSource* s
     return poured;
 }
 
+// The jug and the sugar reach the third tin through their contact relays, which hold them
+// where these steps tilt them for the five seconds of the pour and then let them go home.
 void MakingManager::jugCollide4() {
     withdraw(pourIntoThirdTin(1, LiquadPouring.get()));
     setGrow(water3Layer.get(), true);
@@ -836,6 +846,9 @@ eng::TimedRoutine MakingManager::sugar3Active2() {
     offer(Creame.get());
 }
 
+// The third tin's cream. The cream's relay runs the cream row's step (Cake1Collide, the third
+// layer) and then this one for the same drop: the first switches the tin's collider off, so the
+// drag item's own row would not hear the contact after it.
 void MakingManager::Cake1Collide2(eng::SceneObject* layer) {
     if (!layer) return;
     // The cream aims at the third tin whatever layer it touched.

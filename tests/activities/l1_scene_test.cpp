@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -79,7 +81,7 @@ protected:
         pourAndServe();
         buildAndCook();
         cleanUp();
-        sweetsIntoTheJar();
+        binSweetsAndShelf();
     }
 
     // Press on an object, drag it to a point in a few moves and release there.
@@ -257,25 +259,108 @@ protected:
         EXPECT_FALSE(at("Canvas/Popups/Popup4").isActiveSelf());
     }
 
-    // Step 5: the scoop carries two sweets into the jar.
-    void sweetsIntoTheJar() {
+    std::string textOf(const std::string& path) { return at(path).get<eng::UiText>()->text; }
+    // Whether an object is turned by `z` degrees about the screen's axis.
+    bool turnedTo(const std::string& path, float z) {
+        const glm::quat want = glm::quat(glm::radians(glm::vec3(0.0f, 0.0f, z)));
+        return std::abs(glm::dot(at(path).rotation(), want)) > 0.99999f;
+    }
+
+    // Step 5: the rubbish into the bin, the scoop carries two sweets into the jar, then the
+    // shelf is tidied and the spray wets its spots, under the wall clock.
+    void binSweetsAndShelf() {
         const std::string p = "Canvas/Popups/Popup5/";
         test::click(h, at("Canvas/Steps/Step5"));
         ASSERT_TRUE(at("Canvas/Popups/Popup5").isActiveSelf());
+        EXPECT_FALSE(at(p + "Scoop").isActiveSelf()) << "the sweets wait for the bin";
+        h.seconds(1.05f);  // the bin slides in; it is named by its index now, the rubbish by group
+        EXPECT_EQ(textOf(p + "BinCount"), "0 / 3");
+        const std::string bin = p + "Bin/0", peel = p + "Rubbish/DragObjects-0-0";
+        const auto lidAngle = [&] {
+            const float z = at(bin + "/Lid").eulerAngles().z;
+            return z > 180.0f ? z - 360.0f : z;
+        };
+
+        // The lid opens over the bin; the peel dropped far away glides back.
+        const glm::vec3 peelHome = where(peel);
+        test::pressOn(h, at(peel));
+        test::dragTo(h, where(bin) + glm::vec3(-1.5f, 2.0f, 0.0f), 4);
+        h.seconds(1.05f);
+        EXPECT_NEAR(lidAngle(), -40.0f, 0.01f) << "open while the peel hovers within 3";
+        test::dragTo(h, {-2.0f, 2.0f, 0.0f}, 4);
+        test::release(h);
+        h.seconds(1.05f);
+        EXPECT_TRUE(test::Near(where(peel), peelHome));
+        EXPECT_NEAR(lidAngle(), 0.0f, 0.01f);
+        EXPECT_EQ(textOf(p + "BinCount"), "0 / 3");
+        for (const char* item : {"Rubbish/DragObjects-0-0", "Rubbish/DragObjects-0-1", "Rubbish/DragObjects-0-2"}) {
+            dragOnto(p + item, where(bin));
+            EXPECT_FALSE(at(p + item).isActiveSelf()) << item;
+            if (item[std::strlen(item) - 1] == '0') {
+                EXPECT_EQ(textOf(p + "BinCount"), "1 / 3");
+            }
+        }
+        EXPECT_TRUE(at(bin + "/InBin/CanIn").isActiveSelf());
+        h.seconds(1.05f);
+        EXPECT_TRUE(test::Near(where(bin), where(p + "Bin/DustBinOutPos"))) << "the bin slid out";
+        EXPECT_FALSE(at(p + "Bin").isActiveSelf());
+
+        // The sweets.
         h.seconds(0.8f);  // the jar pops in; it is named by its index now, the sweets by group
         const glm::vec3 scoopHome = where(p + "Scoop");
         dragOnto(p + "Scoop", where(p + "0"));  // nothing carried yet
         EXPECT_TRUE(test::Near(where(p + "Scoop"), scoopHome));
-        for (const char* sweet : {"Tray/DragObjects-0-0", "Tray/DragObjects-0-1"}) {
+        for (int i = 0; i < 2; ++i) {
+            const std::string sweet = p + "Tray/DragObjects-0-" + std::to_string(i);
             test::pressOn(h, at(p + "Scoop"));
-            test::dragTo(h, where(p + sweet), 4);
-            EXPECT_FALSE(at(p + sweet).isActiveSelf()) << sweet << " is on the scoop";
+            test::dragTo(h, where(sweet), 4);
+            EXPECT_FALSE(at(sweet).isActiveSelf()) << sweet << " is on the scoop";
             test::dragTo(h, where(p + "0"), 4);
+            // The wall clock of the next part reads the device's clock as it starts.
+            if (i == 1) h.engine().services().setLocalClock(eng::makeLocalDateTime(2026, 6, 1, 21, 10, 5));
             test::release(h);
+            if (i == 0) {
+                EXPECT_EQ(textOf(p + "Count"), "1/2");
+            }
         }
         EXPECT_TRUE(at(p + "0/In0").isActiveSelf());
         EXPECT_EQ(sprite(p + "0/In1"), "Lolly");
-        EXPECT_EQ(at(p + "Count").get<eng::UiText>()->text, "2/2");
+        EXPECT_EQ(textOf(p + "Count"), "2/2");
+
+        // The shelf: the book dropped far away returns, then both go up.
+        const std::string t = p + "Tidy/";
+        ASSERT_TRUE(at(p + "Tidy").isActiveSelf());
+        h.frames(2);
+        EXPECT_TRUE(turnedTo(t + "Clock/Second", -30.0f));
+        EXPECT_TRUE(turnedTo(t + "Clock/Minute", -60.0f));
+        EXPECT_TRUE(turnedTo(t + "Clock/Hour", -630.0f)) << "21 h on a clock of 12";
+        h.seconds(2.05f);  // the panel pops in
+        const std::string book = t + "Panel/DragObjects-0-0";
+        const glm::vec3 bookHome = where(book);
+        dragOnto(book, where(t + "Panel/0") + glm::vec3(0.0f, 2.5f, 0.0f));
+        EXPECT_TRUE(test::Near(where(book), bookHome));
+        EXPECT_EQ(textOf(t + "Panel/TidyCount"), "");
+        dragOnto(book, where(t + "Panel/0"));
+        EXPECT_EQ(textOf(t + "Panel/TidyCount"), "1/15");
+        dragOnto(t + "Panel/DragObjects-0-1", where(t + "Panel/0"));
+        EXPECT_EQ(textOf(t + "Panel/TidyCount"), "2/15");
+        EXPECT_TRUE(at(t + "Panel/0/VaseOn").isActiveSelf());
+
+        // The spray wets both spots in five hits.
+        h.seconds(0.8f);  // it pops in
+        ASSERT_TRUE(at(t + "1").isActiveSelf());
+        const glm::vec3 sprayHome = where(t + "1");
+        const glm::vec3 spots = (where(t + "Wet/Wet0") + where(t + "Wet/Wet1")) * 0.5f;
+        test::pressOn(h, at(t + "1"));
+        test::dragTo(h, sprayHome + glm::vec3(0.1f, 0.0f, 0.0f), 1);
+        rubAround(spots, 4);
+        EXPECT_NEAR(alphaOf(t + "Wet/Wet1"), 0.8f, 1e-5f);
+        EXPECT_TRUE(at("Canvas/Popups/Popup5").isActiveSelf());
+        rubAround(spots, 1);
+        EXPECT_FLOAT_EQ(alphaOf(t + "Wet/Wet0"), 1.0f);
+        EXPECT_FALSE(at(t + "1").isActiveSelf());
+        EXPECT_TRUE(test::Near(where(t + "1"), sprayHome));
+        test::release(h);
         EXPECT_FALSE(at("Canvas/Popups/Popup5").isActiveSelf());
     }
 

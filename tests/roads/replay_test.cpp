@@ -54,8 +54,8 @@ TEST_P(RoadReplay, TheExecutablePlaysTheScriptToTheRoadsEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, RoadReplay,
                          ::testing::Values(Replay{"cake_baking.txt", "160", "levelSelection"}),
-                         [](const auto& info) {
-                             std::string name = info.param.script;
+                         [](const auto& test_info) {
+                             std::string name = test_info.param.script;
                              return name.substr(0, name.find('.'));
                          });
 

@@ -84,16 +84,29 @@ inline void cleanUp(ScenePlayer& p) {
     }
 }
 
-// Step 5: the scoop carries two sweets into the jar.
-inline void sweetsIntoTheJar(ScenePlayer& p) {
+// Step 5: the rubbish into the bin, the scoop carries two sweets into the jar, then the shelf
+// is tidied (two of its things) and the spray wets its spots.
+inline void binSweetsAndShelf(ScenePlayer& p) {
     const std::string s = kPopups + "5/";
-    openStep(p, 5, 0.8f);
+    openStep(p, 5, 1.05f);  // the bin slides in
+    for (const char* item : {"Rubbish/DragObjects-0-0", "Rubbish/DragObjects-0-1", "Rubbish/DragObjects-0-2"})
+        p.drop(s + item, p.where(s + "Bin/0"));
+    p.harness().seconds(1.05f + 0.8f);  // the bin slides out, the jar pops in
     for (const char* sweet : {"Tray/DragObjects-0-0", "Tray/DragObjects-0-1"}) {
         test::pressOn(p.harness(), p.at(s + "Scoop"));
         test::dragTo(p.harness(), p.where(s + sweet), 4);
         test::dragTo(p.harness(), p.where(s + "0"), 4);
         test::release(p.harness());
     }
+    const std::string t = s + "Tidy/";
+    p.harness().seconds(2.1f);  // the shelf's panel pops in
+    for (const char* thing : {"Panel/DragObjects-0-0", "Panel/DragObjects-0-1"}) p.drop(t + thing, p.where(t + "Panel/0"));
+    p.harness().seconds(0.8f);  // the spray pops in
+    const glm::vec3 sprayHome = p.where(t + "1");
+    test::pressOn(p.harness(), p.at(t + "1"));
+    test::dragTo(p.harness(), sprayHome + glm::vec3(0.1f, 0.0f, 0.0f), 1);
+    p.rubAround((p.where(t + "Wet/Wet0") + p.where(t + "Wet/Wet1")) * 0.5f, 5);
+    test::release(p.harness());
 }
 
 // The whole level, from the moment "L1" is loaded: the intro (the title, the tray), then every
@@ -105,7 +118,7 @@ inline void playL1(ScenePlayer& p) {
     pourAndServe(p);
     buildAndCook(p);
     cleanUp(p);
-    sweetsIntoTheJar(p);
+    binSweetsAndShelf(p);
 }
 
 }  // namespace test::l1

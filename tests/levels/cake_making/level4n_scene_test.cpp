@@ -92,6 +92,54 @@ protected:
         }
     }
 
+    // Lines of the log equal to the text.
+    int loggedLines(const std::string& line) {
+        const auto lines = h.log();
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+    }
+
+    // One batter from the flour to the full bar, each item dropped when it is offered; the
+    // first milk of the scene takes the pineapple slices first. Ends with the bowl set aside.
+    void batter(bool pineapple) {
+        pourFirstThree();
+        ASSERT_TRUE(offered("Cake1Tools/milk"));
+        dropOn("Cake1Tools/milk", "MakingBowl");
+        h.seconds(5.1f);
+        if (pineapple) {
+            for (int i = 0; i < 4; ++i) dropOn("PineAppleSlices/Slice" + std::to_string(i), "MakingBowl");
+            h.seconds(5.1f);
+        }
+        ASSERT_TRUE(offered("Cake1Tools/egg"));
+        dropOn("Cake1Tools/egg", "MakingBowl");
+        h.seconds(5.1f);
+        whisk("Cake1Tools/Mixture");
+        h.seconds(2.1f);
+    }
+
+    // The whisk offered, held in the bowl until the bar is full, and let go.
+    void whisk(const std::string& item) {
+        ASSERT_TRUE(offered(item));
+        test::pressOn(h, at(item));
+        test::dragTo(h, at("MakingBowl").position(), 6);
+        h.seconds(12.0f);
+        test::release(h);
+    }
+
+    // The tin button, then the batter into the tin when it is offered.
+    void fillTin(const std::string& tin) {
+        ASSERT_TRUE(at("Canvas/BowlButton").isActiveSelf());
+        test::click(h, at("Canvas/BowlButton"));
+        h.seconds(1.1f);
+        ASSERT_TRUE(offered("MakingBowl/CompleteLayer"));
+        dropOn("MakingBowl/CompleteLayer", tin);
+    }
+
+    // The filled tin into the open oven, and the bake.
+    void bake(const std::string& tin) {
+        dropOn(tin, "Kitchen/Oven");
+        h.seconds(5.2f);
+    }
+
     test::Harness h;
 };
 
@@ -294,6 +342,168 @@ TEST_F(Level4nScene, PlayedThroughFromTheDoorToTheBatterInTheTin) {
     h.seconds(1.0f);
     EXPECT_TRUE(test::Near(at("MakingBowl").position(), at("Kitchen/shappedPoint").position()));
     EXPECT_EQ(level().cakeCounter2Value(), 2);
+}
+
+TEST_F(Level4nScene, PlayedOnFromTheSecondBatterThroughTheCreamAndTheThirdTinToTheUpperLayers) {
+    load();
+    openDoor();
+    batter(true);
+    fillTin("Tins/shapeBowl");
+    bake("Tins/shapeBowl");
+    test::click(h, at("Canvas/OvenButton"));
+    h.seconds(2.6f);
+
+    // The second batter: the same items again, the milk without its detour, the egg (let go
+    // after it cracked) free to drag again.
+    EXPECT_TRUE(test::Near(at("Cake1Tools/egg").position(), {-5.4f, 2.6f, 0.0f})) << "the egg went home";
+    batter(false);
+    EXPECT_EQ(played("LiquadPouring"), 4) << "two jugs and two milks";
+    EXPECT_TRUE(growing("Tins/shapedBowl2")) << "the second tin pulses";
+    fillTin("Tins/shapedBowl2");
+    EXPECT_EQ(level().cakeCounterValue(), 3);
+    EXPECT_TRUE(at("Tins/shapedBowl2/Batter").isActiveSelf());
+    EXPECT_TRUE(test::Near(at("Kitchen/OvenDoor").localScale(), {1.0f, 0.3f, 1.0f}));
+    EXPECT_TRUE(test::Near(at("HelpingHand").position(), at("Kitchen/OvenDoor").position() + glm::vec3(0, 1, 0)));
+    EXPECT_TRUE(test::Near(at("HelpingHand").eulerAngles(), {0.0f, 0.0f, 180.0f}));
+    bake("Tins/shapedBowl2");
+    EXPECT_EQ(level().bakesAtOvenButton(), 2);
+    ASSERT_TRUE(at("Canvas/OvenButton").get<eng::Button>()->isInteractable());
+    EXPECT_FALSE(at("Canvas/OvenButton2").isActiveSelf());
+    EXPECT_TRUE(test::Near(at("HelpingHand").eulerAngles(), glm::vec3(0.0f)));
+
+    // The oven button again: the second tin to the work spot and both layers take cream.
+    EXPECT_FALSE(offered("cream"));
+    test::click(h, at("Canvas/OvenButton"));
+    h.seconds(1.6f);
+    EXPECT_TRUE(test::Near(at("Tins/shapedBowl2").position(), at("Kitchen/shappedPoint").position()));
+    EXPECT_TRUE(test::Near(at("Kitchen/OvenDoor").localScale(), glm::vec3(1.0f)));
+    EXPECT_TRUE(colliderOn("Tins/shapeBowl/Batter"));
+    ASSERT_TRUE(offered("cream"));
+
+    // Cream on the first layer; a second drop on the creamed layer does nothing.
+    dropOn("cream", "Tins/shapeBowl/Batter");
+    EXPECT_TRUE(at("cream/Stream").isActiveSelf());
+    h.seconds(2.05f);
+    EXPECT_FALSE(at("cream/Stream").isActiveSelf());
+    EXPECT_TRUE(at("Tins/shapeBowl/Batter/Creamed").isActiveSelf());
+    EXPECT_FALSE(at("Tins/shapeBowl/Batter/Top").isActiveSelf());
+    EXPECT_EQ(at("Tins/shapeBowl/Batter/Top").get<eng::SpriteView>()->sprite, h.engine().assets().findSprite("Layer1"));
+    EXPECT_EQ(loggedLines("1"), 1);
+    h.seconds(1.0f);
+    EXPECT_TRUE(test::Near(at("cream").position(), at("Kitchen/CreamPoint").position()));
+    dropOn("cream", "Tins/shapeBowl/Batter");
+    h.seconds(2.1f);
+    EXPECT_EQ(level().creamCounterValue(), 1) << "a layer takes cream once";
+
+    // Cream on the second tin: the tins are set aside and the third tin comes onto the stove.
+    dropOn("cream", "Tins/shapedBowl2");
+    h.seconds(2.05f);
+    EXPECT_EQ(loggedLines("2"), 1);
+    EXPECT_TRUE(at("Kitchen/Stove").isActiveSelf());
+    EXPECT_FALSE(colliderOn("cream"));
+    h.seconds(1.0f);
+    EXPECT_TRUE(test::Near(at("Tins/shapedBowl3").position(), at("Kitchen/Stove").position()));
+    EXPECT_TRUE(test::Near(at("Tins/shapeBowl").position(), at("Tins/shapedBowl2").position() + glm::vec3(-0.7f, -0.7f, 0)));
+    EXPECT_FALSE(colliderOn("MakingBowl"));
+    ASSERT_TRUE(offered("Cake1Tools/waterJug"));
+
+    // Water into the third tin: the jug pours over it, withdrawn, and goes home upright.
+    dropOn("Cake1Tools/waterJug", "Tins/shapedBowl3");
+    EXPECT_EQ(played("LiquadPouring"), 5);
+    EXPECT_TRUE(growing("Tins/shapedBowl3/water3Layer"));
+    EXPECT_FALSE(offered("Cake1Tools/waterJug"));
+    h.seconds(1.05f);
+    EXPECT_TRUE(test::Near(at("Cake1Tools/waterJug").position(), at("Tins/shapedBowl3").position() + glm::vec3(-1, 1, 0)))
+        << "held where the step put it";
+    h.seconds(4.0f);
+    EXPECT_FALSE(colliderOn("Cake1Tools/waterJug"));
+    ASSERT_TRUE(offered("Cake1Tools/Sugar"));
+    h.seconds(2.0f);
+    EXPECT_TRUE(test::Near(at("Cake1Tools/waterJug").position(), {-5.4f, -3.8f, 0.0f}));
+    EXPECT_TRUE(test::Near(at("Cake1Tools/waterJug").localEulerAngles(), glm::vec3(0.0f)));
+
+    // Sugar: it keeps its collider; five seconds later the cream is offered for the third tin.
+    dropOn("Cake1Tools/Sugar", "Tins/shapedBowl3");
+    auto* powder = at("Level/PowderPouring").get<eng::SoundSource>();
+    EXPECT_TRUE(powder->isPlaying());
+    EXPECT_TRUE(growing("Tins/shapedBowl3/sugar3Layer"));
+    EXPECT_TRUE(colliderOn("Cake1Tools/Sugar"));
+    EXPECT_FALSE(at("Cake1Tools/Sugar").get<game::ScaleHelper>()->enabled());
+    h.seconds(5.1f);
+    EXPECT_FALSE(powder->isPlaying());
+    ASSERT_TRUE(colliderOn("cream"));
+
+    // One cream drop on the third tin runs both steps: the third layer shows Cake5, and the
+    // stove button follows.
+    dropOn("cream", "Tins/shapedBowl3");
+    EXPECT_FALSE(colliderOn("Tins/shapedBowl3"));
+    h.seconds(2.05f);
+    EXPECT_EQ(loggedLines("3"), 1);
+    EXPECT_EQ(level().creamCounterValue(), 3) << "the drop is counted once";
+    EXPECT_TRUE(at("Kitchen/Cake5").isActiveSelf());
+    EXPECT_FALSE(at("Kitchen/cake1").isActiveSelf());
+    EXPECT_FALSE(at("Canvas/stoveBtn2").isActiveSelf());
+    h.seconds(1.0f);
+    ASSERT_TRUE(at("Canvas/stoveBtn2").isActiveSelf());
+    EXPECT_FALSE(at("cream/Stream").isActiveSelf());
+    h.seconds(1.0f);
+    EXPECT_TRUE(test::Near(at("cream").position(), at("Kitchen/CreamPoint").position()));
+    EXPECT_TRUE(test::Near(at("cream").localEulerAngles(), glm::vec3(0.0f)));
+
+    // The stove button: five seconds of fire, then the three upper layers take the toppings.
+    test::click(h, at("Canvas/stoveBtn2"));
+    EXPECT_TRUE(at("Kitchen/fire").isActiveSelf());
+    h.seconds(5.1f);
+    EXPECT_FALSE(at("Kitchen/fire").isActiveSelf());
+    EXPECT_TRUE(at("Kitchen/Cake4").isActiveSelf());
+    EXPECT_FALSE(at("Tins/shapedBowl3/sugar3Layer").isActiveSelf());
+    for (const char* top : {"Tins/shapeBowl/Cake1Layer", "Tins/shapedBowl2", "Tins/shapedBowl3"})
+        EXPECT_TRUE(offered(top)) << top;
+}
+
+TEST_F(Level4nScene, TheSecondCakesChocolateAndStoveLeadToItsBatter) {
+    load("Level2");
+    // The second cake's flour and whisk, offered by hand as the first cake's end would.
+    at("Tins/shapeBowl/Batter").setActive(true);
+    at("Cake2Tools/floor2").get<eng::ColliderBox>()->setEnabled(true);
+    dropOn("Cake2Tools/floor2", "MakingBowl");
+    h.seconds(5.1f);
+    whisk("Cake2Tools/Mixture2");
+    EXPECT_FALSE(colliderOn("Cake2Tools/Mixture2")) << "the whisk is withdrawn";
+    h.seconds(3.1f);
+    EXPECT_TRUE(test::Near(at("MakingBowl").position(), at("Kitchen/bowlPlacingPoint").position()));
+    EXPECT_TRUE(at("Kitchen/Stove").isActiveSelf());
+    ASSERT_TRUE(at("Canvas/BowlButton2").isActiveSelf());
+
+    test::click(h, at("Canvas/BowlButton2"));
+    h.seconds(1.1f);
+    EXPECT_TRUE(test::Near(at("Tins/shapeBowl").position(), at("Kitchen/Stove").position()));
+    ASSERT_TRUE(offered("chocolate"));
+
+    // The chocolate on the tin's layer, delivered with both objects; it stays where the step moves it.
+    dropOn("chocolate", "Tins/shapeBowl");
+    EXPECT_TRUE(at("chocolate/Stream").isActiveSelf());
+    EXPECT_FALSE(colliderOn("Tins/shapeBowl"));
+    h.seconds(1.05f);
+    EXPECT_TRUE(test::Near(at("chocolate").position(), at("Tins/shapeBowl").position() + glm::vec3(0, 1.8f, 0)));
+    h.seconds(1.0f);
+    EXPECT_FALSE(at("Tins/shapeBowl/Batter").isActiveSelf()) << "the chocolate covers the layer";
+    EXPECT_FALSE(at("Tins/shapeBowl/Batter/Creamed").isActiveSelf()) << "no creamed child";
+    EXPECT_FALSE(at("chocolate/Stream").isActiveSelf());
+    EXPECT_TRUE(growing("Tins/shapeBowl"));
+    ASSERT_TRUE(at("Canvas/stoveButton").isActiveSelf());
+    h.seconds(1.05f);
+    EXPECT_TRUE(test::Near(at("chocolate").position(), at("Kitchen/chocolatePoint").position()));
+
+    // The stove: two seconds of fire, the tin back at the work spot, the batter offered.
+    test::click(h, at("Canvas/stoveButton"));
+    EXPECT_TRUE(at("Kitchen/fire").isActiveSelf());
+    h.seconds(2.05f);
+    EXPECT_FALSE(at("Kitchen/fire").isActiveSelf());
+    EXPECT_FALSE(at("Tins/shapeBowl").get<game::MakingDrag>()->isStop);
+    h.seconds(1.05f);
+    EXPECT_TRUE(test::Near(at("Tins/shapeBowl").position(), at("Kitchen/shappedPoint").position()));
+    EXPECT_TRUE(offered("MakingBowl/CompleteLayer"));
 }
 
 TEST_F(Level4nScene, TheSceneNameSelectsTheBranches) {
