@@ -12,6 +12,7 @@
 #include "support/play_activities.hpp"
 #include "support/play_cake_baking.hpp"
 #include "support/play_cake_making.hpp"
+#include "support/play_kitchen_cake.hpp"
 #include "support/play_kitchen_makeover.hpp"
 
 namespace {
@@ -86,6 +87,23 @@ TEST_F(Road, CakeMakingFromTheHubThroughTheFirstBake) {
     EXPECT_TRUE(p.at("Cake1Tools/floor").get<eng::ColliderBox>()->enabled()) << "the second batter begins";
     EXPECT_TRUE(test::Near(p.where("MakingBowl"), p.where("Kitchen/shappedPoint"))) << "the bowl is back";
     EXPECT_EQ(scriptErrors(game), std::vector<std::string>());
+}
+
+// The kitchen cake level's first visit, from the hub to the eating and the level-up, whose next
+// button leads to the first variant.
+TEST_F(Road, KitchenCakeFromTheHubThroughTheFirstVisitToTheLevelUpAndTheNextVariant) {
+    Game& game = startGame();
+    test::ScenePlayer& p = game.player;
+    pickFamily(game, "KitchenCake", "level1");
+    ASSERT_TRUE(p.waitFor([&] { return p.at("knife2").get<eng::ColliderBox>()->enabled(); }, 6.0f))
+        << "the first visit begins with the cream knife";
+
+    test::kitchen_cake::playLevel1FirstVisit(p);
+    ASSERT_TRUE(p.shown("Canvas/levelUp")) << "the level-up after the third bite";
+    EXPECT_EQ(game.h->engine().prefs().GetInt("TotalCoins", 0), 16) << "the first visit's coins";
+    EXPECT_EQ(scriptErrors(game), std::vector<std::string>());
+    p.click("Canvas/levelUp/next");
+    expectLoadAskedFor(game, "Level2N", "level1");
 }
 
 namespace km = test::kitchen_makeover;
