@@ -151,7 +151,7 @@ bool DragDropItems::placeItem(bool burstWithLook) {
         } else {
             ErrorThrow("Drag End Item Not Set");
         }
-        if (CustomEndMode && LevelName == "Fridge" && curEndObj) EM::SetColor(curEndObj, eng::Color{1.0f, 1.0f, 1.0f, 1.0f});
+        if (CustomEndMode && LevelName == "Fridge" && curEndObj) EM::SetColor(curEndObj, eng::Color{255.0f, 255.0f, 255.0f, 255.0f});
     }
     ++CompletedItems;
     return shown;

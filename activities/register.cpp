@@ -7,8 +7,10 @@
 #include "activities/drag_and_drop.hpp"
 #include "activities/drag_limit_control.hpp"
 #include "activities/drag_tools.hpp"
+#include "activities/dressup.hpp"
 #include "activities/multi_drag_tools.hpp"
 #include "activities/scene_activity.hpp"
+#include "activities/simple_drag.hpp"
 #include "activities/stations.hpp"
 #include "activities/step_components.hpp"
 
@@ -26,6 +28,8 @@ void registerActivityScripts() {
     registerDragLimitControl();
     registerDragAndDrop();
     registerCleaningManager();
+    registerDressup();
+    registerSimpleDrag();
 }
 
 }  // namespace game

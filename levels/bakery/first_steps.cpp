@@ -27,7 +27,7 @@ int sceneIndex() {
 // ---- the per-call work shared by the continuous steps
 
 float LevelManagerr::work(int layer, Sound sound, float rate) {
-    loopSound(sound);
+    keepSounding(sound);
     const float value = advance(rate);
     setOpacity(layer, value);
     return value;
@@ -120,7 +120,7 @@ void LevelManagerr::milkPourFun() {
 
 void LevelManagerr::EggFun() {
     need(bowl, "bowl").child(9).setActive(false);
-    loopSound(&SoundManager23::EggSound);
+    keepSounding(&SoundManager23::EggSound);
     SceneObject& egg = need(eng::at(MixingTool, 4), "tool 4");
     lockItem(egg);
     if (auto* clip = egg.get<eng::ClipPlayer>()) clip->play();
@@ -311,7 +311,7 @@ void LevelManagerr::FryTouch() {
     SceneObject& tool = need(eng::at(MixingTool, 10), "tool 10");
     tiltAndPour(tool, 3);
     if (work(11, &SoundManager23::LiquadSound, kFryRate) < kFull) return;
-    setSpriteAlpha(cup().child(5), 0.0f);
+    setAlpha(cup().child(5), 0.0f);
     powder().setLocalScale({0.0f, 0.0f, 0.0f});
     tool.child(3).setActive(false);
     lockItem(tool);

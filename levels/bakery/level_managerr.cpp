@@ -143,12 +143,7 @@ void LevelManagerr::OnFrame() {
     });
 }
 
-float LevelManagerr::advance(float rate) {
-    eng::Slider& bar = *statusSlider;
-    bar.object().setActive(true);
-    bar.setValue(bar.value() + rate);
-    return bar.value();
-}
+float LevelManagerr::advance(float rate) { return fillBar(*statusSlider, rate); }
 
 void LevelManagerr::finish(bool& on) {
     on = false;
@@ -178,11 +173,6 @@ void LevelManagerr::OvenOff() {
     if (OvenLight) OvenLight->setActive(false);
 }
 
-// The oven's end belongs to the oven routines; until they are in the level, a full bar only logs.
-eng::TimedRoutine LevelManagerr::ovenWait() {
-    eng::log("LevelManagerr: ovenWait");
-    co_return;
-}
 
 void LevelManagerr::setOpacity(int layer, float alpha) {
     SceneObject& o = need(eng::at(BowlLayers, layer), "layer");
@@ -266,8 +256,7 @@ void LevelManagerr::describe(eng::Describe<LevelManagerr>& d) {
         .method("stoveOn", &LevelManagerr::stoveOn)
         .method("StoveOff", &LevelManagerr::StoveOff)
         .method("OvenOn", &LevelManagerr::OvenOn)
-        .method("OvenOff", &LevelManagerr::OvenOff)
-        .routine("ovenWait", &LevelManagerr::ovenWait);
+        .method("OvenOff", &LevelManagerr::OvenOff);
     describeFirstSteps(d);
     describeOvenAndDeco(d);
     describeLaterSteps(d);

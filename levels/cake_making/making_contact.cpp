@@ -57,6 +57,9 @@ void MakingContact::OnTriggerStay(eng::SceneObject& other) {
     if (everyStep && matches(other)) relay(other);
 }
 
-void registerMakingContactScripts() { eng::registerComponent<MakingContact>(); }
+void registerMakingContactScripts() {
+    eng::registerComponent<MakingContact>();
+    eng::registerComponent<MakingTap>();
+}
 
 }  // namespace game

@@ -75,6 +75,19 @@ private:
     eng::RoutineHandle hold_;
 };
 
+// A press on the item fires its step: the fruits that go to the stove, the glass that opens
+// the fridge. The item may be a drag item as well; the press then also starts its drag.
+class MakingTap : public eng::SceneScript {
+    ENGINE_COMPONENT(MakingTap)
+public:
+    eng::StepEvent onPress;
+
+    void OnPointerPress() override { onPress.fire(); }
+
+    static void describe(eng::Describe<MakingTap>& d) { d.field("onPress", &MakingTap::onPress); }
+};
+
+// Registers MakingContact and MakingTap.
 void registerMakingContactScripts();
 
 }  // namespace game

@@ -46,13 +46,14 @@ protected:
         return s ? s->name : "";
     }
 
-    // Waits out the intro, then taps through every step of the level.
-    void playThroughTheSteps() {
+    // Waits out the intro, then taps through every step of the level (up to the dress-up).
+    void playThroughTheSteps(bool dress = true) {
+        const int intros = h.logCount("Innn");
         h.seconds(2.5f);
         EXPECT_TRUE(test::Near(at("Canvas/Title").localScale(), glm::vec3(1.0f), 0.01f)) << "the title popped";
         EXPECT_TRUE(test::Near(at("Canvas/Tray").position(), at("Canvas/TrayTo").position()))
             << "the tray slid in after the title";
-        EXPECT_EQ(h.logCount("Innn"), 1);
+        EXPECT_EQ(h.logCount("Innn"), intros + 1);
 
         // Step 0: the cupboard, three taps.
         EXPECT_TRUE(test::Near(at("Canvas/Arrow").position(), at("Canvas/Steps/Step0").position()));
@@ -82,6 +83,7 @@ protected:
         buildAndCook();
         cleanUp();
         binSweetsAndShelf();
+        if (dress) dressUp();
     }
 
     // Press on an object, drag it to a point in a few moves and release there.
@@ -212,6 +214,8 @@ protected:
         test::click(h, at("Canvas/Steps/Step4"));
         ASSERT_TRUE(at("Canvas/Popups/Popup4").isActiveSelf());
         eng::NativeBridge& bridge = h.engine().services().nativeBridge();
+        const int vibrations = h.engine().services().count("Vibrator", "vibrate");
+        const int cancels = h.engine().services().count("Vibrator", "cancel");
 
         const glm::vec3 spongeHome = where(p + "Sponge");
         const glm::vec3 dirt = (where(p + "Dirt/Dirt0") + where(p + "Dirt/Dirt3")) * 0.5f;
@@ -225,8 +229,8 @@ protected:
         EXPECT_FLOAT_EQ(at(p + "Bar").localScale().x, 0.01f);
         EXPECT_FALSE(at(p + "Face/Eyes").get<game::EyeBlinkControl>()->isEyeClose) << "the eyes open again";
         EXPECT_TRUE(at(p + "Bubble").isActiveSelf()) << "the thought bubble shows";
-        EXPECT_EQ(h.engine().services().count("Vibrator", "vibrate"), 1);
-        EXPECT_EQ(h.engine().services().count("Vibrator", "cancel"), 1);
+        EXPECT_EQ(h.engine().services().count("Vibrator", "vibrate"), vibrations + 1);
+        EXPECT_EQ(h.engine().services().count("Vibrator", "cancel"), cancels + 1);
         EXPECT_FALSE(bridge.isVibrating()) << "the vibration was cancelled";
         test::release(h);
         EXPECT_TRUE(test::Near(where(p + "Sponge"), spongeHome)) << "the release does nothing";
@@ -364,6 +368,86 @@ protected:
         EXPECT_FALSE(at("Canvas/Popups/Popup5").isActiveSelf());
     }
 
+    eng::Color colourOf(const std::string& path) { return at(path).get<eng::UiImage>()->color; }
+
+    // The hat panel of step 6: a hat onto the doll, then done; the cookie into the mouth.
+    void hatAndBite(const std::string& hat) {
+        const std::string p = "Canvas/Popups/Popup6/";
+        dragOnto(p + "HatPanel/" + hat, where(p + "Doll/Hat"));
+        EXPECT_TRUE(at(p + "HatDone").isActiveSelf());
+        EXPECT_FLOAT_EQ(alphaOf(p + "HatPanel/" + hat), 1.0f) << "the button never leaves the panel";
+        EXPECT_FALSE(at(p + "Carry").isActiveSelf());
+        h.seconds(1.05f);  // the wipe
+        test::click(h, at(p + "HatDone"));
+        h.seconds(0.75f);  // the panel shrinks away
+        ASSERT_TRUE(at(p + "Feed").isActiveSelf());
+        dragOnto(p + "Feed/Foods/0", where(p + "Doll/Mouth"));
+        EXPECT_FALSE(at(p + "Feed/Foods/0").isActiveSelf());
+        EXPECT_TRUE(at(p + "Doll/Mouth/Bite").isActiveSelf()) << "a bite";
+        h.seconds(5.05f);
+        EXPECT_FALSE(at(p + "Doll/Mouth/Bite").isActiveSelf());
+        ASSERT_TRUE(at(p + "Dressup").isActiveSelf());
+    }
+
+    // Step 6: a hat, a cookie, then the outfit: a top from the second page and a colour for
+    // the shoes.
+    void dressUp() {
+        const std::string p = "Canvas/Popups/Popup6/", d = p + "Dressup/";
+        test::click(h, at("Canvas/Steps/Step6"));
+        ASSERT_TRUE(at("Canvas/Popups/Popup6").isActiveSelf());
+        EXPECT_EQ(sprite(p + "Doll/Hat"), "HatRed") << "nothing stored: the first hat";
+        h.seconds(0.1f);
+        hatAndBite("2");
+        EXPECT_EQ(sprite(p + "Doll/Hat"), "HatGreen");
+        EXPECT_EQ(sprite(p + "Doll/Top"), "TopRed") << "nothing stored: each part's first prop";
+        EXPECT_TRUE(at(d + "PartPanel").isActiveSelf());
+
+        test::click(h, at(d + "PartPanel/PartTop"));
+        ASSERT_TRUE(at(d + "PropPanel").isActiveSelf());
+        EXPECT_FALSE(at(d + "PropPanel/PrevPage").isActiveSelf());
+        EXPECT_TRUE(at(d + "PropPanel/Props/1").isActiveSelf());
+        test::click(h, at(d + "PropPanel/NextPage"));
+        EXPECT_TRUE(at(d + "PropPanel/PrevPage").isActiveSelf());
+        EXPECT_FALSE(at(d + "PropPanel/NextPage").isActiveSelf());
+        const std::string stripes = d + "PropPanel/Props/2";
+        ASSERT_TRUE(at(stripes).isActiveSelf()) << "the second page holds one top";
+        EXPECT_FALSE(at(d + "PropPanel/Props/1").isActiveSelf());
+        const glm::vec3 propHome = where(stripes);
+        dragOnto(stripes, where(p + "Doll/Top") + glm::vec3(0.0f, -1.5f, 0.0f));  // exactly the reach
+        EXPECT_EQ(sprite(p + "Doll/Top"), "TopRed");
+        EXPECT_TRUE(test::Near(where(stripes), propHome));
+        dragOnto(stripes, where(p + "Doll/Top"));
+        EXPECT_EQ(sprite(p + "Doll/Top"), "TopStripes");
+        EXPECT_TRUE(test::Near(where(stripes), propHome)) << "the prop always returns";
+        EXPECT_FALSE(at(d + "OutfitDone").isActiveSelf());
+
+        test::click(h, at(d + "PartPanel/PartShoes"));
+        EXPECT_FALSE(at(d + "PropPanel/NextPage").isActiveSelf()) << "one page";
+        dragOnto(d + "PropPanel/Props/4", where(p + "Doll/Shoes"));
+        EXPECT_EQ(colourOf(p + "Doll/Shoes"), (eng::Color{70.0f, 110.0f, 255.0f, 255.0f}));
+        h.seconds(0.35f);  // the wipe over the dummy
+        EXPECT_FALSE(at(p + "Doll/ShoesDummy").isActiveSelf());
+        ASSERT_TRUE(at(d + "OutfitDone").isActiveSelf());
+        test::click(h, at(d + "OutfitDone"));
+        EXPECT_FALSE(at("Canvas/Popups/Popup6").isActiveSelf());
+        EXPECT_EQ(prefs().GetInt("DecorPartsHat", -1), 2);
+        EXPECT_EQ(prefs().GetInt("DecorPartsOutfit0", -1), 2);
+        EXPECT_EQ(prefs().GetInt("DecorPartsOutfit1", -1), 4);
+    }
+
+    // The looks stored by the play before show when each manager starts, not at the load.
+    void dressUpAgain() {
+        const std::string p = "Canvas/Popups/Popup6/";
+        EXPECT_EQ(sprite(p + "Doll/Hat"), "HatPlain");
+        test::click(h, at("Canvas/Steps/Step6"));
+        EXPECT_EQ(sprite(p + "Doll/Hat"), "HatGreen");
+        EXPECT_EQ(sprite(p + "Doll/Top"), "TopPlain") << "the outfit's manager has not started";
+        h.seconds(0.1f);
+        hatAndBite("1");
+        EXPECT_EQ(sprite(p + "Doll/Top"), "TopStripes");
+        EXPECT_EQ(colourOf(p + "Doll/Shoes"), (eng::Color{70.0f, 110.0f, 255.0f, 255.0f}));
+    }
+
     test::Harness h;
 };
 
@@ -375,7 +459,8 @@ TEST_F(L1Scene, AFirstRunPlaysGradeZeroThroughAndOpensTheNextGrade) {
     EXPECT_EQ(sprite("Canvas/Background"), "L1Background0");
     EXPECT_EQ(sprite("Canvas/Character"), "Kid0");
     for (const char* popup : {"Canvas/Popups/Popup0", "Canvas/Popups/Popup1", "Canvas/Popups/Popup2",
-                              "Canvas/Popups/Popup3", "Canvas/Popups/Popup4", "Canvas/Popups/Popup5"})
+                              "Canvas/Popups/Popup3", "Canvas/Popups/Popup4", "Canvas/Popups/Popup5",
+                              "Canvas/Popups/Popup6"})
         EXPECT_FALSE(at(popup).isActiveSelf()) << popup << ": no pop-up before its tap";
 
     playThroughTheSteps();
@@ -395,6 +480,12 @@ TEST_F(L1Scene, AFirstRunPlaysGradeZeroThroughAndOpensTheNextGrade) {
     EXPECT_FALSE(at("Canvas/Grades/Grade1/Lock").isActiveSelf());
     EXPECT_TRUE(at("Canvas/Grades/Grade0/Badge").isActiveSelf());
     EXPECT_TRUE(at("Canvas/Grades/Grade2/Lock").isActiveSelf());
+
+    // Again, up to the dress-up.
+    test::click(h, at("Canvas/Grades/Grade0"));
+    ASSERT_EQ(h.engine().activeSceneName(), "L1");
+    playThroughTheSteps(false);
+    dressUpAgain();
 }
 
 TEST_F(L1Scene, TheLastGradeMarksItselfFinishedAndUnlocksNothing) {

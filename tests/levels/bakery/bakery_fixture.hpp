@@ -2,6 +2,8 @@
 // A small bakery scene holding what the level's steps read: 18 tools (each with a pulse, a
 // collider switched off, a drag item and two children), 14 layers, the bar, the bowl, the oven,
 // the crusher with its cup, the stove, the jar, the moulds and the cakes. Loaded under any name.
+#include "bakery_test.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,15 +28,8 @@ namespace bakery_test {
 using eng::SceneObject;
 using game::LevelManagerr;
 
-class BakeryLevel : public ::testing::Test {
+class BakeryLevel : public BakeryTest {
 protected:
-    static void SetUpTestSuite() {
-        eng::registerEngineComponents();
-        game::registerCoreScripts();
-        game::registerCakeMakingScripts();
-        game::registerBakeryScripts();
-    }
-    void SetUp() override { eng::prefs().DeleteAll(); }
 
     void load(const std::string& scene) {
         h.loadScene(scene, [&](eng::Engine& e) {
