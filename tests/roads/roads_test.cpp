@@ -10,6 +10,7 @@
 #include "road.hpp"
 #include "support/near.hpp"
 #include "support/play_activities.hpp"
+#include "support/play_bakery.hpp"
 #include "support/play_cake_baking.hpp"
 #include "support/play_cake_making.hpp"
 #include "support/play_kitchen_cake.hpp"
@@ -104,6 +105,24 @@ TEST_F(Road, KitchenCakeFromTheHubThroughTheFirstVisitToTheLevelUpAndTheNextVari
     EXPECT_EQ(scriptErrors(game), std::vector<std::string>());
     p.click("Canvas/levelUp/next");
     expectLoadAskedFor(game, "Level2N", "level1");
+}
+
+// The bakery's first scene as far as it is built: from the picker through the batter, the
+// mould, the sauces, the cupcake and the decoration to the closed box and its ribbons. When the
+// ribbons and the level-up panel are played, the road goes on to "Level3".
+TEST_F(Road, BakeryFromTheHubThroughTheFirstSceneToTheClosedBox) {
+    Game& game = startGame();
+    test::ScenePlayer& p = game.player;
+    pickFamily(game, "Bakery", "Selection");
+    game.h->frames(1);
+    p.click("Canvas/Levels/Level2");
+    ASSERT_TRUE(p.waitFor([&] { return p.scene() == "Level2"; }, 3.0f)) << p.scene();
+    game.h->seconds(1.0f);
+
+    test::bakery::playLevel2(p);
+    EXPECT_TRUE(p.shown("Canvas/ribbonGrid")) << "the closed box waits for its ribbon";
+    EXPECT_FALSE(p.at("mainCake").isActiveInTree()) << "the cake is in the box";
+    EXPECT_EQ(scriptErrors(game), std::vector<std::string>());
 }
 
 namespace km = test::kitchen_makeover;
