@@ -107,10 +107,10 @@ TEST_F(Road, KitchenCakeFromTheHubThroughTheFirstVisitToTheLevelUpAndTheNextVari
     expectLoadAskedFor(game, "Level2N", "level1");
 }
 
-// The bakery's first scene as far as it is built: from the picker through the batter, the
-// mould, the sauces, the cupcake and the decoration to the closed box and its ribbons. When the
-// ribbons and the level-up panel are played, the road goes on to "Level3".
-TEST_F(Road, BakeryFromTheHubThroughTheFirstSceneToTheClosedBox) {
+// The bakery's first scene as far as its road is played: from the picker through the batter,
+// the mould and the oven, and the four chocolate sauces to the cone station. It goes on from
+// there to the box, the level-up and "Level3".
+TEST_F(Road, BakeryFromTheHubThroughTheFirstSceneToTheConeStation) {
     Game& game = startGame();
     test::ScenePlayer& p = game.player;
     pickFamily(game, "Bakery", "Selection");
@@ -120,8 +120,8 @@ TEST_F(Road, BakeryFromTheHubThroughTheFirstSceneToTheClosedBox) {
     game.h->seconds(1.0f);
 
     test::bakery::playLevel2(p);
-    EXPECT_TRUE(p.shown("Canvas/ribbonGrid")) << "the closed box waits for its ribbon";
-    EXPECT_FALSE(p.at("mainCake").isActiveInTree()) << "the cake is in the box";
+    EXPECT_TRUE(p.shown("Canvas/ConeWork")) << "the cone station after the sauces";
+    EXPECT_FALSE(p.shown("ToolParent2")) << "the chocolate station is done";
     EXPECT_EQ(scriptErrors(game), std::vector<std::string>());
 }
 

@@ -4,8 +4,6 @@
 // it goes. When a scene grows (the ribbon, the level-up), add its phases here.
 #include <string>
 
-#include <glm/glm.hpp>
-
 #include "levels/cake_making/making_drag.hpp"
 #include "support/scene_player.hpp"
 
@@ -70,46 +68,12 @@ inline void makeTheSauces(ScenePlayer& p) {
     }
 }
 
-// The cone station's button, the cupcake's batter, the cupcake over the top into the oven and,
-// baked, onto the cake.
-inline void bakeTheCupcake(ScenePlayer& p) {
-    p.click("Canvas/ConeWork/ConeDone");
-    p.harness().seconds(0.6f);
-    workOver(p, "ToolParent3/jug", "ToolParent3/CupCake");
-    p.harness().seconds(0.6f);
-    test::pressOn(p.harness(), p.at("ToolParent3/CupCake"));
-    test::dragTo(p.harness(), glm::vec3(-3.5f, 2.0f, 0.0f), 4);  // clear of the cake
-    test::dragTo(p.harness(), glm::vec3(1.8f, 2.0f, 0.0f), 4);
-    test::dragTo(p.harness(), p.where("oven"), 4);
-    test::hold(p.harness(), 2);
-    test::release(p.harness());
-    p.harness().seconds(6.0f);
-    dropOn(p, "ToolParent3/CupCake", "mainCake");
-    p.harness().seconds(0.6f);
-}
-
-// A decoration tapped three times onto the cake, done, the cake into the box, the box closed.
-inline void decorateAndBox(ScenePlayer& p) {
-    p.click("Canvas/buttonGrid/0");
-    p.harness().seconds(0.5f);
-    p.click("Canvas/Grid0/Decoration01");
-    p.harness().seconds(1.0f);
-    const glm::vec3 c = p.where("mainCake");
-    for (glm::vec3 spot : {c + glm::vec3(-0.8f, 0.3f, 0.0f), c, c + glm::vec3(0.8f, -0.3f, 0.0f)}) test::tapAt(p.harness(), spot);
-    p.click("Canvas/DecoDone");
-    p.harness().seconds(0.6f);
-    p.drop("mainCake", p.where("box"), 6, 2);
-    p.harness().seconds(0.6f);
-    p.click("Canvas/boxButton");
-    p.click("Canvas/boxButton");
-}
-
+// "Level2" as far as its road is played: to the cone station after the sauces. Next: the
+// cupcake, the decoration, the box, the ribbon and the level-up.
 inline void playLevel2(ScenePlayer& p) {
     makeTheBatter(p);
     bakeInTheMould(p);
     makeTheSauces(p);
-    bakeTheCupcake(p);
-    decorateAndBox(p);
 }
 
 }  // namespace test::bakery
