@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #if defined(KITCHEN_HAVE_test_support) && defined(KITCHEN_HAVE_activities) && defined(KITCHEN_HAVE_cake_making) && \
-    defined(KITCHEN_HAVE_kitchen_makeover)
+    defined(KITCHEN_HAVE_kitchen_cake) && defined(KITCHEN_HAVE_kitchen_makeover)
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -24,6 +24,8 @@
 #include "support/harness.hpp"
 #include "support/play_activities.hpp"
 #include "support/play_cake_baking.hpp"
+#include "support/play_cake_making.hpp"
+#include "support/play_kitchen_cake.hpp"
 #include "support/play_kitchen_makeover.hpp"
 #include "support/scene_player.hpp"
 
@@ -118,6 +120,12 @@ void BM_BusiestFrameOfTheRoad(benchmark::State& state, const Road& road) {
 
 const Road kL1{"L1", test::l1::playL1};
 const Road kCakeBaking{"level2", [](test::ScenePlayer& p) { test::cake_baking::playCakeBaking(p); }};
+const Road kCakeMaking{"Level4n", test::cake_making::playLevel4n};
+// The first visit: the level's first tool is offered 2.4 s after the load.
+const Road kKitchenCake{"level1", [](test::ScenePlayer& p) {
+                            p.harness().seconds(2.4f);
+                            test::kitchen_cake::playLevel1FirstVisit(p);
+                        }};
 const Road kKitchenRepair{"KitchenRepair", test::kitchen_makeover::playKitchenRepair};
 const Road kPlateWashing{"PlateWashing", test::kitchen_makeover::playPlateWashing};
 const Road kSupermarket{"Supermarket", test::kitchen_makeover::playSupermarket};
@@ -130,6 +138,8 @@ const Road kSupermarket{"Supermarket", test::kitchen_makeover::playSupermarket};
         ->Unit(benchmark::kMicrosecond)
 ROAD_BENCHMARK(L1, kL1);
 ROAD_BENCHMARK(level2, kCakeBaking);
+ROAD_BENCHMARK(Level4n, kCakeMaking);
+ROAD_BENCHMARK(level1, kKitchenCake);
 ROAD_BENCHMARK(KitchenRepair, kKitchenRepair);
 ROAD_BENCHMARK(PlateWashing, kPlateWashing);
 ROAD_BENCHMARK(Supermarket, kSupermarket);

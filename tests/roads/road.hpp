@@ -40,6 +40,10 @@ struct Game {
                                         },
                                     .prepare = files.prepare});
     }
+    std::string lastLogLine() const {
+        const std::vector<std::string> log = h->log();
+        return log.empty() ? "(the log is empty)" : log.back();
+    }
     bool wasAsked(const std::string& scene) const {
         for (const std::string& s : asked)
             if (s == scene) return true;
@@ -71,7 +75,7 @@ protected:
     Game& startGame() {
         games_.push_back(std::make_unique<Game>(prefsFile_));
         Game& game = *games_.back();
-        EXPECT_TRUE(game.h->engine().loadSceneNow(app::kDefaultScene)) << game.h->log().back();
+        EXPECT_TRUE(game.h->engine().loadSceneNow(app::kDefaultScene)) << game.lastLogLine();
         game.h->frames(1);
         return game;
     }
@@ -93,7 +97,7 @@ protected:
         if (eng::indexSceneFiles(kScenes).files.count(scene)) {
             EXPECT_EQ(game.player.scene(), scene);
         } else {
-            EXPECT_TRUE(game.h->logContains("Scene \"" + scene + "\" cannot be loaded")) << game.h->log().back();
+            EXPECT_TRUE(game.h->logContains("Scene \"" + scene + "\" cannot be loaded")) << game.lastLogLine();
             EXPECT_EQ(game.player.scene(), from) << "the level stays when the scene is not there";
         }
     }

@@ -8,8 +8,12 @@
 #include "engine/prefs.hpp"
 #include "engine/ui.hpp"
 #include "road.hpp"
+#include "support/near.hpp"
 #include "support/play_activities.hpp"
+#include "support/play_bakery.hpp"
 #include "support/play_cake_baking.hpp"
+#include "support/play_cake_making.hpp"
+#include "support/play_kitchen_cake.hpp"
 #include "support/play_kitchen_makeover.hpp"
 
 namespace {
@@ -69,6 +73,55 @@ TEST_F(Road, CakeBakingFromTheHubThroughTheCarouselToTheFinishAndBackToThePicker
     EXPECT_TRUE(p.at("FullScreenEffect").get<eng::ParticleEmitter>()->isPlaying()) << "the finish";
     EXPECT_EQ(game.h->engine().media().count("CompletionSound", "play"), 2) << "the decoration's end and the finish";
     EXPECT_TRUE(p.waitFor([&] { return p.scene() == "levelSelection"; }, 7.0f)) << "back on the picker";
+    EXPECT_EQ(scriptErrors(game), std::vector<std::string>());
+}
+
+// The cake-making level as far as it is built: the first cake baked and on the stove, the
+// second batter begun. When the level grows, its road goes on here to the completion.
+TEST_F(Road, CakeMakingFromTheHubThroughTheFirstBake) {
+    Game& game = startGame();
+    test::ScenePlayer& p = game.player;
+    pickFamily(game, "CakeMaking", "Level4n");
+
+    test::cake_making::playLevel4n(p);
+    EXPECT_TRUE(test::Near(p.where("Tins/shapeBowl"), p.where("Kitchen/Stove"))) << "the baked cake is on the stove";
+    EXPECT_TRUE(p.at("Cake1Tools/floor").get<eng::ColliderBox>()->enabled()) << "the second batter begins";
+    EXPECT_TRUE(test::Near(p.where("MakingBowl"), p.where("Kitchen/shappedPoint"))) << "the bowl is back";
+    EXPECT_EQ(scriptErrors(game), std::vector<std::string>());
+}
+
+// The kitchen cake level's first visit, from the hub to the eating and the level-up, whose next
+// button leads to the first variant.
+TEST_F(Road, KitchenCakeFromTheHubThroughTheFirstVisitToTheLevelUpAndTheNextVariant) {
+    Game& game = startGame();
+    test::ScenePlayer& p = game.player;
+    pickFamily(game, "KitchenCake", "level1");
+    ASSERT_TRUE(p.waitFor([&] { return p.at("knife2").get<eng::ColliderBox>()->enabled(); }, 6.0f))
+        << "the first visit begins with the cream knife";
+
+    test::kitchen_cake::playLevel1FirstVisit(p);
+    ASSERT_TRUE(p.shown("Canvas/levelUp")) << "the level-up after the third bite";
+    EXPECT_EQ(game.h->engine().prefs().GetInt("TotalCoins", 0), 16) << "the first visit's coins";
+    EXPECT_EQ(scriptErrors(game), std::vector<std::string>());
+    p.click("Canvas/levelUp/next");
+    expectLoadAskedFor(game, "Level2N", "level1");
+}
+
+// The bakery's first scene as far as its road is played: from the picker through the batter,
+// the mould and the oven, and the four chocolate sauces to the cone station. It goes on from
+// there to the box, the level-up and "Level3".
+TEST_F(Road, BakeryFromTheHubThroughTheFirstSceneToTheConeStation) {
+    Game& game = startGame();
+    test::ScenePlayer& p = game.player;
+    pickFamily(game, "Bakery", "Selection");
+    game.h->frames(1);
+    p.click("Canvas/Levels/Level2");
+    ASSERT_TRUE(p.waitFor([&] { return p.scene() == "Level2"; }, 3.0f)) << p.scene();
+    game.h->seconds(1.0f);
+
+    test::bakery::playLevel2(p);
+    EXPECT_TRUE(p.shown("Canvas/ConeWork")) << "the cone station after the sauces";
+    EXPECT_FALSE(p.shown("ToolParent2")) << "the chocolate station is done";
     EXPECT_EQ(scriptErrors(game), std::vector<std::string>());
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 
 #include "core/core.hpp"
@@ -16,6 +15,7 @@
 #include "levels/kitchen_makeover/kitchen_makeover.hpp"
 #include "support/harness.hpp"
 #include "support/pointer.hpp"
+#include "support/scene_player.hpp"
 
 namespace test {
 
@@ -36,22 +36,9 @@ protected:
     }
 
     // The object at a scene path, shown or hidden; null when there is none (any more).
-    eng::SceneObject* lookUp(const std::string& path) {
-        const auto slash = path.find('/');
-        const std::string rootName = path.substr(0, slash);
-        for (const auto& o : h.engine().objects()) {
-            if (o->parent() || o->name != rootName || o->isDestroying()) continue;
-            eng::SceneObject* found = slash == std::string::npos ? o.get() : o->findChild(path.substr(slash + 1));
-            return found && !found->isDestroying() ? found : nullptr;
-        }
-        return nullptr;
-    }
-    eng::SceneObject& at(const std::string& path) {
-        eng::SceneObject* o = lookUp(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
-    bool exists(const std::string& path) { return lookUp(path) != nullptr; }
+    eng::SceneObject* lookUp(const std::string& path) { return player.lookUp(path); }
+    eng::SceneObject& at(const std::string& path) { return player.at(path); }
+    bool exists(const std::string& path) { return player.exists(path); }
     eng::SceneObject* visibleHand() { return at("HelpingHand").findChild("Hand"); }
     int played(const char* object) { return h.engine().media().count(object, "play"); }
     bool colliderOn(const std::string& path) { return at(path).get<eng::ColliderBox>()->enabled(); }
@@ -66,16 +53,13 @@ protected:
     // `limit` frames.
     template <class Done>
     void rubUntil(glm::vec3 where, Done done, int limit = 1200) {
-        test::dragTo(h, where, 8);
-        for (int i = 0; i < limit && !done(); ++i) test::hold(h);
+        player.holdOnUntil(where, done, limit);
     }
     // With a tool held: rubs the piece until it is gone.
-    void rubAway(const std::string& piece) {
-        rubUntil(at(piece).position(), [&] { return !exists(piece); });
-        EXPECT_FALSE(exists(piece)) << piece << " is still there";
-    }
+    void rubAway(const std::string& piece) { EXPECT_TRUE(player.rubAway(piece)) << piece << " is still there"; }
 
     Harness h;
+    ScenePlayer player{h};
 };
 
 }  // namespace test
