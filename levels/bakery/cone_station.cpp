@@ -56,7 +56,7 @@ eng::TimedRoutine LevelManagerr::ConeWorking() {
 
 void LevelManagerr::SugarPourFun2() {
     SceneObject& tool = need(eng::at(MixingTool, 12), "tool 12");
-    if (!pourBar({&SoundManager23::PourSound, tool, tool.child(0), tool.child(0).get<eng::ParticleEmitter>(), 0.002f,
+    if (!pourBar({&SoundManager23::PourSound, tool, tool.child(0), tool.child(0), 0.002f,
                   &need(eng::at(BowlLayers, 11), "layer 11")},
                  *statusSlider, explosion))
         return;
@@ -66,7 +66,7 @@ void LevelManagerr::SugarPourFun2() {
 
 void LevelManagerr::CreamPourFun() {
     SceneObject& tool = need(eng::at(MixingTool, 13), "tool 13");
-    if (!pourBar({&SoundManager23::LiquadSound, tool, tool.child(0), tool.child(0).get<eng::ParticleEmitter>(), 0.002f,
+    if (!pourBar({&SoundManager23::LiquadSound, tool, tool.child(0), tool.child(0), 0.002f,
                   &need(eng::at(BowlLayers, 12), "layer 12")},
                  *statusSlider, explosion))
         return;
@@ -77,7 +77,7 @@ void LevelManagerr::CreamPourFun() {
 
 void LevelManagerr::ConeCol() {
     SceneObject& tool = need(eng::at(MixingTool, 14), "tool 14");
-    if (!pourBar({&SoundManager23::LiquadSound, tool, tool.child(0), tool.child(3).get<eng::ParticleEmitter>(), 0.004f,
+    if (!pourBar({&SoundManager23::LiquadSound, tool, tool.child(0), tool.child(3), 0.004f,
                   nullptr},
                  *statusSlider, explosion))
         return;

@@ -40,7 +40,7 @@ eng::TimedRoutine LevelManagerr::ovenWait() {
         send(tray, {1.797f, -20.0f}, 0.5f);
         co_await eng::Wait(1.0f);
         show(bg2, false, "bg2");
-        eng::send(object(), "StartChocolateWorking");
+        StartChocolateWorking();
         co_return;
     }
     if (sceneIs("Level3")) {
@@ -122,7 +122,15 @@ void LevelManagerr::describeLaterSteps(eng::Describe<LevelManagerr>& d) {
         .routine("coneWait", &LevelManagerr::coneWait)
         .method("SugarPourFun2", &LevelManagerr::SugarPourFun2)
         .method("CreamPourFun", &LevelManagerr::CreamPourFun)
-        .method("ConeCol", &LevelManagerr::ConeCol);
+        .method("ConeCol", &LevelManagerr::ConeCol)
+        .method("pineMasking", &LevelManagerr::pineMasking)
+        .method("knifeCollider", &LevelManagerr::knifeCollider)
+        .method("fridgerTouch", &LevelManagerr::fridgerTouch)
+        .method("pineMasking2", &LevelManagerr::pineMasking2)
+        .method("pineMasking3", &LevelManagerr::pineMasking3)
+        .method("pineMasking4", &LevelManagerr::pineMasking4)
+        .method("pineMasking5", &LevelManagerr::pineMasking5)
+        .method("ApplyPine", &LevelManagerr::ApplyPine);
 }
 
 }  // namespace game

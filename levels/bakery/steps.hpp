@@ -114,9 +114,9 @@ inline void keepSounding(eng::Ref<eng::SoundSource> SoundManager23::*which) {
     if (auto* s = sound(which); s && !s->isPlaying()) s->play();
 }
 
-// The pour's particles likewise.
-inline void keepPlaying(eng::ParticleEmitter* p) {
-    if (p && !p->isPlaying()) p->play();
+// The particles of a pour or a whisk, started unless they already run.
+inline void keepPouring(SceneObject& o) {
+    if (auto* p = o.get<eng::ParticleEmitter>(); p && !p->isPlaying()) p->play();
 }
 
 inline void stopSound(eng::Ref<eng::SoundSource> SoundManager23::*which) {
@@ -168,18 +168,12 @@ inline float fillBar(eng::Slider& bar, float rate) {
     return bar.value();
 }
 
-// The bar after a step: at 0 and hidden.
-inline void emptyBar(eng::Slider& bar) {
-    bar.setValue(0.0f);
-    bar.object().setActive(false);
-}
-
 // One call of a pouring tool's bar step, while it pours over its target.
 struct Pour {
     eng::Ref<eng::SoundSource> SoundManager23::*sound;  // the loop sound, left playing at the end
     SceneObject& tool;
     SceneObject& pourChild;          // shown while pouring
-    eng::ParticleEmitter* particles;  // played while pouring; may be none
+    SceneObject& particles;          // its particles play while pouring
     float rate;
     SceneObject* layer;  // its alpha follows the bar; none for a step without a layer
 };
@@ -191,7 +185,7 @@ inline bool pourBar(const Pour& p, eng::Slider& bar, const eng::Ref<eng::Particl
     keepSounding(p.sound);
     p.tool.setLocalEulerAngles({0.0f, 0.0f, -45.0f});
     p.pourChild.setActive(true);
-    keepPlaying(p.particles);
+    keepPouring(p.particles);
     const float value = fillBar(bar, p.rate);
     if (p.layer) setAlpha(*p.layer, value);
     if (value < 0.9f) return false;

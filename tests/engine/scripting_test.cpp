@@ -161,8 +161,11 @@ class Scale : public eng::SceneScript {
     ENGINE_COMPONENT(Scale)
 public:
     int spilt = 0;
+    std::vector<std::string> weighed;
     void Spill(SceneObject*, SceneObject*) { ++spilt; }
-    static void describe(eng::Describe<Scale>& d) { d.method("Spill", &Scale::Spill); }
+    // A step that needs both objects takes them by reference.
+    void Weigh(SceneObject& item, SceneObject& onto) { weighed.push_back(item.name + "->" + onto.name); }
+    static void describe(eng::Describe<Scale>& d) { d.method("Spill", &Scale::Spill).method("Weigh", &Scale::Weigh); }
 };
 
 TEST(CallsByName, TwoObjectMethods) {
@@ -178,12 +181,18 @@ TEST(CallsByName, TwoObjectMethods) {
     eng::send(o, "Drop", eng::Ref<SceneObject>(&cake));  // one argument: no such call
     eng::send(o, "Drop", nullptr, &box);
     eng::send(o, "Place", &cake, &box);
-    eng::send(o, "Place", nullptr, &box);  // by reference: nothing to call it with
+    eng::send(o, "Place", nullptr, &box);  // by reference: a script error, logged
     EXPECT_EQ(tray.calls, (std::vector<std::string>{"Cake->Box", "Tap", "null->Box", "Cake=>Box"}));
     // Each call is guarded on its own.
     eng::send(o, "Spill", &cake, &box);
     EXPECT_EQ(scale.spilt, 1);
     EXPECT_TRUE(h.logContains("spilt"));
+    // By reference: a missing object is a script error of that call, logged.
+    h.clearLog();
+    eng::send(o, "Weigh", &cake, &box);
+    eng::send(o, "Weigh", &cake, nullptr);
+    EXPECT_EQ(scale.weighed, (std::vector<std::string>{"Cake->Box"}));
+    EXPECT_TRUE(h.logContains("Weigh needs two objects"));
 }
 
 TEST(CallsByName, SetActiveSwitchesTheTargetItself) {

@@ -2,6 +2,8 @@
 // A small bakery scene holding what the level's steps read: 18 tools (each with a pulse, a
 // collider switched off, a drag item and two children), 14 layers, the bar, the bowl, the oven,
 // the crusher with its cup, the stove, the jar, the moulds and the cakes. Loaded under any name.
+#include "bakery_test.hpp"
+
 #include <gtest/gtest.h>
 
 #include "bakery_test.hpp"
