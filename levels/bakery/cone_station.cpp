@@ -29,7 +29,7 @@ void LevelManagerr::pineMasking(SceneObject& /*obj*/, SceneObject& collision) {
 }
 
 void LevelManagerr::knifeCollider(SceneObject& obj, SceneObject& collision) {
-    keepSounding(&SoundManager23::Rubsound);
+    playUnlessPlaying(&SoundManager23::Rubsound);
     if (advance(0.002f) < 0.9f) return;
     stopSound(&SoundManager23::Rubsound);
     lockItem(obj);

@@ -41,7 +41,9 @@ void playClip(SceneObject& o) {
 
 // ---- tray and kneading hand
 
-void LevelManagerr::TrayTouch(SceneObject& obj, SceneObject& collision) {
+void LevelManagerr::TrayTouch(SceneObject* objArg, SceneObject* collisionArg) {
+    SceneObject& obj = given(objArg, "bowl");
+    SceneObject& collision = given(collisionArg, "tray");
     setColliders(collision, false);
     holdItem(obj);
     playClip(obj);
@@ -82,7 +84,7 @@ void LevelManagerr::StartDough() {
 float LevelManagerr::workDough() {
     SceneObject& d = need(dough, "dough");
     if (auto* p = d.child(0).get<eng::ParticleEmitter>()) p->play();
-    keepSounding(&SoundManager23::CrusherSound);
+    playUnlessPlaying(&SoundManager23::CrusherSound);
     const float value = advance(0.002f);
     keepClipRunning(d);
     return value;
@@ -96,7 +98,7 @@ void LevelManagerr::kneading() {
     lockItem(hand);
     hand.setLocalEulerAngles({0.0f, 0.0f, 0.0f});
     spriteOf(hand).color = kOpaqueWhite;
-    emptyBar(*statusSlider);
+    emptyBar(statusSlider);
     finishPhase(fullScreenEffect);
     const bool level5 = sceneIs("Level5");
     if (sceneIs("Level4") || level5) {
@@ -121,7 +123,7 @@ void LevelManagerr::roller() {
     SceneObject& d = need(dough, "dough");
     // The flat dough fades in over the ball as the bar fills.
     if (auto* p = d.child(0).get<eng::ParticleEmitter>()) p->play();
-    keepSounding(&SoundManager23::CrusherSound);
+    playUnlessPlaying(&SoundManager23::CrusherSound);
     const float value = advance(0.002f);
     setAlpha(d, 1.0f - value);
     setAlpha(d.child(1), value);
@@ -135,7 +137,7 @@ void LevelManagerr::roller() {
     lockItem(pin);
     pin.setLocalEulerAngles({0.0f, 0.0f, 0.0f});
     spriteOf(pin).color = kOpaqueWhite;
-    emptyBar(*statusSlider);
+    emptyBar(statusSlider);
     finishPhase(fullScreenEffect);
 
     const bool level4 = sceneIs("Level4");
@@ -150,12 +152,14 @@ void LevelManagerr::roller() {
     if (brushNext) showFlatDough();
 }
 
-void LevelManagerr::knifeCollider2(SceneObject& obj, SceneObject& collision) {
-    keepSounding(&SoundManager23::Rubsound);
+void LevelManagerr::knifeCollider2(SceneObject* objArg, SceneObject* collisionArg) {
+    SceneObject& obj = given(objArg, "cutter");
+    SceneObject& collision = given(collisionArg, "cut target");
+    playUnlessPlaying(&SoundManager23::Rubsound);
     if (advance(0.002f) < 0.9f) return;
     stopSound(&SoundManager23::Rubsound);
     lockItem(obj);
-    emptyBar(*statusSlider);
+    emptyBar(statusSlider);
     // The cut ends with the burst alone: a completion sound still playing is cut off.
     play(fullScreenEffect);
     stopSound(&SoundManager23::CompletionSound);
@@ -180,11 +184,9 @@ eng::TimedRoutine LevelManagerr::soundWAit() {
 
 // ---- colouring
 
-bool LevelManagerr::colourSpot(SceneObject& spot, int count, int slot) {
-    keepSounding(&SoundManager23::Rubsound);  // never stopped by a colouring
-    spot.setActive(false);
-    if (++counter < count) return false;
-    counter = 0;
+bool LevelManagerr::colourSpot(SceneObject* spot, int count, int slot) {
+    playUnlessPlaying(&SoundManager23::Rubsound);  // never stopped by a colouring
+    if (!countSpot(given(spot, "spot"), counter, count)) return false;
     finishPhase(fullScreenEffect);
     SceneObject& brush = tool(MixingTool, slot);
     holdItem(brush);
@@ -192,14 +194,14 @@ bool LevelManagerr::colourSpot(SceneObject& spot, int count, int slot) {
     return true;
 }
 
-void LevelManagerr::DoughColor(SceneObject&, SceneObject& collision) {
+void LevelManagerr::DoughColor(SceneObject*, SceneObject* collision) {
     if (!colourSpot(collision, 45, 14)) return;
     bakery::send(need(Tray, "Tray"), {0.0f, -17.0f});
     bakery::send(need(pinPlate, "pinPlate"), {7.77f, -5.48f});
     StartRoutine(&LevelManagerr::ColorWait);
 }
 
-void LevelManagerr::DoughColor2(SceneObject&, SceneObject& collision) {
+void LevelManagerr::DoughColor2(SceneObject*, SceneObject* collision) {
     if (!colourSpot(collision, 32, 15)) return;
     // The second brush is made draggable without its idle pulse.
     SceneObject& brush = tool(MixingTool, 14);
@@ -212,12 +214,12 @@ void LevelManagerr::DoughColor2(SceneObject&, SceneObject& collision) {
     spriteOf(flat).setEnabled(false);
 }
 
-void LevelManagerr::DoughColor3(SceneObject&, SceneObject& collision) {
+void LevelManagerr::DoughColor3(SceneObject*, SceneObject* collision) {
     if (!colourSpot(collision, 20, 14)) return;
     offerStick();
 }
 
-void LevelManagerr::DoughColor4(SceneObject&, SceneObject& collision) {
+void LevelManagerr::DoughColor4(SceneObject*, SceneObject* collision) {
     if (!colourSpot(collision, 44, 14)) return;
     offerStick();
 }
@@ -237,7 +239,8 @@ eng::TimedRoutine LevelManagerr::ColorWait() {
 
 // ---- stick, face, wrappers and the customer
 
-void LevelManagerr::ApplyStick(SceneObject& obj, SceneObject&) {
+void LevelManagerr::ApplyStick(SceneObject* objArg, SceneObject*) {
+    SceneObject& obj = given(objArg, "stick");
     obj.setActive(false);
     SceneObject& d = need(dough, "dough");
     d.child(2).setActive(true);
@@ -252,8 +255,9 @@ void LevelManagerr::ApplyStick(SceneObject& obj, SceneObject&) {
     isLast = true;
 }
 
-void LevelManagerr::ApplyFace(SceneObject& obj, SceneObject&) {
+void LevelManagerr::ApplyFace(SceneObject* objArg, SceneObject*) {
     if (!isLast) return;
+    SceneObject& obj = given(objArg, "dough on its stick");
     obj.setActive(false);
     SceneObject& cake = need(mainCake2, "mainCake2");
     cake.child(5).setActive(true);
@@ -263,7 +267,7 @@ void LevelManagerr::ApplyFace(SceneObject& obj, SceneObject&) {
     }
     bakery::send(cake, {0.21f, -0.5f});
     scaleTo(cake, {1.25f, 1.25f, 1.25f}, 1.0f);
-    eng::send(object(), "startDeco");
+    startDeco();
     show(bg3, true, "bg3");
     show(Tray, false, "Tray");
 }
@@ -286,7 +290,8 @@ eng::TimedRoutine LevelManagerr::WraperWait2() {
     offerWrapper();
 }
 
-void LevelManagerr::WraperTouch(SceneObject& obj, SceneObject&) {
+void LevelManagerr::WraperTouch(SceneObject* objArg, SceneObject*) {
+    SceneObject& obj = given(objArg, "wrapper");
     holdItem(obj);
     playClip(obj);
     StartRoutine(&LevelManagerr::WraperWait);
@@ -309,7 +314,9 @@ eng::TimedRoutine LevelManagerr::WraperWait() {
     if (auto* c = plate.get<eng::ColliderBox>()) c->setEnabled(false);
 }
 
-void LevelManagerr::CustomerTouch(SceneObject& obj, SceneObject& collision) {
+void LevelManagerr::CustomerTouch(SceneObject* objArg, SceneObject* collisionArg) {
+    SceneObject& obj = given(objArg, "box");
+    SceneObject& collision = given(collisionArg, "customer");
     show(ribbonGrid, false, "ribbonGrid");
     obj.setActive(false);
     collision.child(0).setActive(false);
@@ -325,13 +332,15 @@ eng::TimedRoutine LevelManagerr::CompletionWait() {
 
 // ---- cake layers and coating of "Level5"
 
-void LevelManagerr::ApplyCake(SceneObject& obj, SceneObject&) {
+void LevelManagerr::ApplyCake(SceneObject* objArg, SceneObject*) {
+    SceneObject& obj = given(objArg, "cake layer");
     holdItem(obj);
     bakery::send(obj, {0.0f, 0.58f});
     offerItem(need(mainCake, "mainCake").child(6), true);
 }
 
-void LevelManagerr::ApplyCake2(SceneObject& obj, SceneObject&) {
+void LevelManagerr::ApplyCake2(SceneObject* objArg, SceneObject*) {
+    SceneObject& obj = given(objArg, "cake layer");
     holdItem(obj);
     bakery::send(obj, {0.0f, 1.12f});
     StartRoutine(&LevelManagerr::cakeWait);
@@ -347,7 +356,7 @@ eng::TimedRoutine LevelManagerr::cakeWait() {
 }
 
 void LevelManagerr::BowlPourFun6() {
-    keepSounding(&SoundManager23::LiquadSound);
+    playUnlessPlaying(&SoundManager23::LiquadSound);
     SceneObject& pourer = tool(MixingTool, 8);
     pourer.setLocalEulerAngles({0.0f, 0.0f, -45.0f});
     pourer.child(11).setActive(true);
@@ -363,7 +372,7 @@ void LevelManagerr::BowlPourFun6() {
     pourer.setLocalEulerAngles({0.0f, 0.0f, 0.0f});
     spriteOf(coat).color = kOpaqueWhite;
     bakery::send(pourer, {-3.94f, -15.0f});
-    emptyBar(*statusSlider);
+    emptyBar(statusSlider);
     finishPhase(fullScreenEffect);
     scaleTo(pourer, {0.0f, 0.0f, 0.0f}, 1.0f);
     SceneObject& rub = need(RubTool, "RubTool");
@@ -375,7 +384,7 @@ void LevelManagerr::BowlPourFun6() {
 }
 
 void LevelManagerr::BowlPourFun7() {
-    keepSounding(&SoundManager23::Rubsound);  // left sounding at the end
+    playUnlessPlaying(&SoundManager23::Rubsound);  // left sounding at the end
     const float value = advance(0.004f);
     setOpacity(12, 1.0f - value);
     setOpacity(13, value);
@@ -388,15 +397,27 @@ void LevelManagerr::BowlPourFun7() {
     spriteOf(rubbed).color = kOpaqueWhite;
     bakery::send(rub, {-3.94f, -15.0f});
     layer(BowlLayers, 12).setActive(false);
-    emptyBar(*statusSlider);
+    emptyBar(statusSlider);
     finishPhase(fullScreenEffect);
     StartDough();  // finishes a phase of its own
 }
 
 void LevelManagerr::describeDoughAndWrap(eng::Describe<LevelManagerr>& d) {
-    d.method("StartDough", &LevelManagerr::StartDough)
+    d.method("TrayTouch", &LevelManagerr::TrayTouch)
+        .method("StartDough", &LevelManagerr::StartDough)
         .method("kneading", &LevelManagerr::kneading)
         .method("roller", &LevelManagerr::roller)
+        .method("knifeCollider2", &LevelManagerr::knifeCollider2)
+        .method("DoughColor", &LevelManagerr::DoughColor)
+        .method("DoughColor2", &LevelManagerr::DoughColor2)
+        .method("DoughColor3", &LevelManagerr::DoughColor3)
+        .method("DoughColor4", &LevelManagerr::DoughColor4)
+        .method("ApplyStick", &LevelManagerr::ApplyStick)
+        .method("ApplyFace", &LevelManagerr::ApplyFace)
+        .method("WraperTouch", &LevelManagerr::WraperTouch)
+        .method("CustomerTouch", &LevelManagerr::CustomerTouch)
+        .method("ApplyCake", &LevelManagerr::ApplyCake)
+        .method("ApplyCake2", &LevelManagerr::ApplyCake2)
         .method("BowlPourFun6", &LevelManagerr::BowlPourFun6)
         .method("BowlPourFun7", &LevelManagerr::BowlPourFun7)
         .routine("BowlWait", &LevelManagerr::BowlWait)

@@ -27,7 +27,7 @@ int sceneIndex() {
 // ---- the per-call work shared by the continuous steps
 
 float LevelManagerr::work(int layer, Sound sound, float rate) {
-    keepSounding(sound);
+    playUnlessPlaying(sound);
     const float value = advance(rate);
     setOpacity(layer, value);
     return value;
@@ -37,7 +37,7 @@ void LevelManagerr::tiltAndPour(SceneObject& tool, int pourChild) {
     tool.setLocalEulerAngles({0.0f, 0.0f, -45.0f});
     SceneObject& stream = tool.child(pourChild);
     stream.setActive(true);
-    keepPlaying((stream).get<eng::ParticleEmitter>());
+    playUnlessPlaying((stream).get<eng::ParticleEmitter>());
 }
 
 void LevelManagerr::endWork(SceneObject& tool, int layer) {
@@ -80,7 +80,7 @@ bool LevelManagerr::pour(int toolIndex, int layer, Sound sound) {
     // In "Level5" the milk also pours from the second pass's liquid, whichever is shown.
     if (toolIndex == 5 && sceneIs("Level5")) tiltAndPour(need(eng::at(MixingTool, 17), "tool 17"), 0);
     SceneObject& stream = tool.child(0);
-    return pourBar({sound, tool, stream, stream.get<eng::ParticleEmitter>(), kPourRate,
+    return pourBar({sound, tool, stream, stream, kPourRate,
                     &need(eng::at(BowlLayers, layer), "layer")},
                    *statusSlider, explosion);
 }
@@ -118,7 +118,7 @@ void LevelManagerr::milkPourFun() {
 
 void LevelManagerr::EggFun() {
     need(bowl, "bowl").child(9).setActive(false);
-    keepSounding(&SoundManager23::EggSound);
+    playUnlessPlaying(&SoundManager23::EggSound);
     SceneObject& egg = need(eng::at(MixingTool, 4), "tool 4");
     lockItem(egg);
     if (auto* clip = egg.get<eng::ClipPlayer>()) clip->play();
@@ -140,7 +140,7 @@ void LevelManagerr::mixing() {
     bowlObj.child(9).setActive(false);
     SceneObject& whirl = bowlObj.child(10);
     whirl.setActive(true);
-    keepPlaying((whirl).get<eng::ParticleEmitter>());
+    playUnlessPlaying((whirl).get<eng::ParticleEmitter>());
     if (work(7, &SoundManager23::MixingSound, kPourRate) < kFull) return;
     SceneObject& whisk = need(eng::at(MixingTool, 7), "tool 7");
     endWork(whisk, 7);

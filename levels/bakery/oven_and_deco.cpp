@@ -60,11 +60,11 @@ void LevelManagerr::StartOvenWorking() {
 }
 
 bool LevelManagerr::fillMould(int layer, float rate) {
-    keepSounding(&SoundManager23::LiquadSound);
+    playUnlessPlaying(&SoundManager23::LiquadSound);
     SceneObject& batter = need(eng::at(MixingTool, 8), "tool 8");
     batter.setLocalEulerAngles({0.0f, 0.0f, -45.0f});
     batter.child(11).setActive(true);
-    keepPlaying((need(bowl, "bowl").child(11)).get<eng::ParticleEmitter>());
+    playUnlessPlaying((need(bowl, "bowl").child(11)).get<eng::ParticleEmitter>());
     advance(rate);  // shown, never tested: the mould's own layer decides
     auto* sprite = need(eng::at(BowlLayers, layer), "layer").get<eng::SpriteView>();
     if (!sprite) throw eng::ScriptError("LevelManagerr: layer " + std::to_string(layer) + " has no sprite");
@@ -247,7 +247,7 @@ void LevelManagerr::showCupCake() {
 void LevelManagerr::BowlPourFun2() {
     SceneObject& jug = need(eng::at(MixingTool, 11), "tool 11");
     SceneObject& stream = jug.child(0);
-    if (!pourBar({&SoundManager23::LiquadSound, jug, stream, stream.get<eng::ParticleEmitter>(), 0.004f,
+    if (!pourBar({&SoundManager23::LiquadSound, jug, stream, stream, 0.004f,
                   &need(eng::at(BowlLayers, 9), "layer 9")},
                  *statusSlider, explosion))
         return;

@@ -70,10 +70,12 @@ protected:
     // Carries the item onto the target and keeps it there until the step locks it (or for
     // `frames` frames), then lets go.
     int workOver(const std::string& item, const std::string& target, int frames = 1000) {
-        test::pressOn(h, at(item));
+        // Found once: a drop may move the item under its target, where its path no longer leads.
+        SceneObject& o = at(item);
+        test::pressOn(h, o);
         test::dragTo(h, test::aimPoint(at(target)), 6);
         int held = 0;
-        while (held < frames && !locked(item)) {
+        while (held < frames && !o.get<game::MakingDrag>()->isStop) {
             test::hold(h, 1);
             ++held;
         }
