@@ -23,7 +23,6 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/error.hpp"
 #include "engine/values.hpp"
 
 namespace eng {

@@ -84,7 +84,7 @@ void LevelManagerr::StartDough() {
 float LevelManagerr::workDough() {
     SceneObject& d = need(dough, "dough");
     if (auto* p = d.child(0).get<eng::ParticleEmitter>()) p->play();
-    playUnlessPlaying(&SoundManager23::CrusherSound);
+    keepSounding(&SoundManager23::CrusherSound);
     const float value = advance(0.002f);
     keepClipRunning(d);
     return value;
@@ -98,7 +98,7 @@ void LevelManagerr::kneading() {
     lockItem(hand);
     hand.setLocalEulerAngles({0.0f, 0.0f, 0.0f});
     spriteOf(hand).color = kOpaqueWhite;
-    emptyBar(statusSlider);
+    emptyBar(*statusSlider);
     finishPhase(fullScreenEffect);
     const bool level5 = sceneIs("Level5");
     if (sceneIs("Level4") || level5) {
@@ -123,7 +123,7 @@ void LevelManagerr::roller() {
     SceneObject& d = need(dough, "dough");
     // The flat dough fades in over the ball as the bar fills.
     if (auto* p = d.child(0).get<eng::ParticleEmitter>()) p->play();
-    playUnlessPlaying(&SoundManager23::CrusherSound);
+    keepSounding(&SoundManager23::CrusherSound);
     const float value = advance(0.002f);
     setAlpha(d, 1.0f - value);
     setAlpha(d.child(1), value);
@@ -137,7 +137,7 @@ void LevelManagerr::roller() {
     lockItem(pin);
     pin.setLocalEulerAngles({0.0f, 0.0f, 0.0f});
     spriteOf(pin).color = kOpaqueWhite;
-    emptyBar(statusSlider);
+    emptyBar(*statusSlider);
     finishPhase(fullScreenEffect);
 
     const bool level4 = sceneIs("Level4");
@@ -155,11 +155,11 @@ void LevelManagerr::roller() {
 void LevelManagerr::knifeCollider2(SceneObject* objArg, SceneObject* collisionArg) {
     SceneObject& obj = given(objArg, "cutter");
     SceneObject& collision = given(collisionArg, "cut target");
-    playUnlessPlaying(&SoundManager23::Rubsound);
+    keepSounding(&SoundManager23::Rubsound);
     if (advance(0.002f) < 0.9f) return;
     stopSound(&SoundManager23::Rubsound);
     lockItem(obj);
-    emptyBar(statusSlider);
+    emptyBar(*statusSlider);
     // The cut ends with the burst alone: a completion sound still playing is cut off.
     play(fullScreenEffect);
     stopSound(&SoundManager23::CompletionSound);
@@ -185,7 +185,7 @@ eng::TimedRoutine LevelManagerr::soundWAit() {
 // ---- colouring
 
 bool LevelManagerr::colourSpot(SceneObject* spot, int count, int slot) {
-    playUnlessPlaying(&SoundManager23::Rubsound);  // never stopped by a colouring
+    keepSounding(&SoundManager23::Rubsound);  // never stopped by a colouring
     if (!countSpot(given(spot, "spot"), counter, count)) return false;
     finishPhase(fullScreenEffect);
     SceneObject& brush = tool(MixingTool, slot);
@@ -356,7 +356,7 @@ eng::TimedRoutine LevelManagerr::cakeWait() {
 }
 
 void LevelManagerr::BowlPourFun6() {
-    playUnlessPlaying(&SoundManager23::LiquadSound);
+    keepSounding(&SoundManager23::LiquadSound);
     SceneObject& pourer = tool(MixingTool, 8);
     pourer.setLocalEulerAngles({0.0f, 0.0f, -45.0f});
     pourer.child(11).setActive(true);
@@ -372,7 +372,7 @@ void LevelManagerr::BowlPourFun6() {
     pourer.setLocalEulerAngles({0.0f, 0.0f, 0.0f});
     spriteOf(coat).color = kOpaqueWhite;
     bakery::send(pourer, {-3.94f, -15.0f});
-    emptyBar(statusSlider);
+    emptyBar(*statusSlider);
     finishPhase(fullScreenEffect);
     scaleTo(pourer, {0.0f, 0.0f, 0.0f}, 1.0f);
     SceneObject& rub = need(RubTool, "RubTool");
@@ -384,7 +384,7 @@ void LevelManagerr::BowlPourFun6() {
 }
 
 void LevelManagerr::BowlPourFun7() {
-    playUnlessPlaying(&SoundManager23::Rubsound);  // left sounding at the end
+    keepSounding(&SoundManager23::Rubsound);  // left sounding at the end
     const float value = advance(0.004f);
     setOpacity(12, 1.0f - value);
     setOpacity(13, value);
@@ -397,7 +397,7 @@ void LevelManagerr::BowlPourFun7() {
     spriteOf(rubbed).color = kOpaqueWhite;
     bakery::send(rub, {-3.94f, -15.0f});
     layer(BowlLayers, 12).setActive(false);
-    emptyBar(statusSlider);
+    emptyBar(*statusSlider);
     finishPhase(fullScreenEffect);
     StartDough();  // finishes a phase of its own
 }

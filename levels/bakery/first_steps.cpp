@@ -27,7 +27,7 @@ int sceneIndex() {
 // ---- the per-call work shared by the continuous steps
 
 float LevelManagerr::work(int layer, Sound sound, float rate) {
-    playUnlessPlaying(sound);
+    keepSounding(sound);
     const float value = advance(rate);
     setOpacity(layer, value);
     return value;
@@ -37,7 +37,7 @@ void LevelManagerr::tiltAndPour(SceneObject& tool, int pourChild) {
     tool.setLocalEulerAngles({0.0f, 0.0f, -45.0f});
     SceneObject& stream = tool.child(pourChild);
     stream.setActive(true);
-    playUnlessPlaying((stream).get<eng::ParticleEmitter>());
+    keepPlaying((stream).get<eng::ParticleEmitter>());
 }
 
 void LevelManagerr::endWork(SceneObject& tool, int layer) {
@@ -118,7 +118,7 @@ void LevelManagerr::milkPourFun() {
 
 void LevelManagerr::EggFun() {
     need(bowl, "bowl").child(9).setActive(false);
-    playUnlessPlaying(&SoundManager23::EggSound);
+    keepSounding(&SoundManager23::EggSound);
     SceneObject& egg = need(eng::at(MixingTool, 4), "tool 4");
     lockItem(egg);
     if (auto* clip = egg.get<eng::ClipPlayer>()) clip->play();
@@ -140,7 +140,7 @@ void LevelManagerr::mixing() {
     bowlObj.child(9).setActive(false);
     SceneObject& whirl = bowlObj.child(10);
     whirl.setActive(true);
-    playUnlessPlaying((whirl).get<eng::ParticleEmitter>());
+    keepPlaying((whirl).get<eng::ParticleEmitter>());
     if (work(7, &SoundManager23::MixingSound, kPourRate) < kFull) return;
     SceneObject& whisk = need(eng::at(MixingTool, 7), "tool 7");
     endWork(whisk, 7);

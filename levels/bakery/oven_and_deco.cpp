@@ -60,11 +60,11 @@ void LevelManagerr::StartOvenWorking() {
 }
 
 bool LevelManagerr::fillMould(int layer, float rate) {
-    playUnlessPlaying(&SoundManager23::LiquadSound);
+    keepSounding(&SoundManager23::LiquadSound);
     SceneObject& batter = need(eng::at(MixingTool, 8), "tool 8");
     batter.setLocalEulerAngles({0.0f, 0.0f, -45.0f});
     batter.child(11).setActive(true);
-    playUnlessPlaying((need(bowl, "bowl").child(11)).get<eng::ParticleEmitter>());
+    keepPlaying((need(bowl, "bowl").child(11)).get<eng::ParticleEmitter>());
     advance(rate);  // shown, never tested: the mould's own layer decides
     auto* sprite = need(eng::at(BowlLayers, layer), "layer").get<eng::SpriteView>();
     if (!sprite) throw eng::ScriptError("LevelManagerr: layer " + std::to_string(layer) + " has no sprite");

@@ -31,6 +31,12 @@ inline SceneObject& need(const eng::Ref<SceneObject>& ref, const char* what) {
 
 inline void show(const eng::Ref<SceneObject>& o, bool on, const char* what) { need(o, what).setActive(on); }
 
+// An argument of a drop or bar step that the relay must deliver.
+inline SceneObject& given(SceneObject* o, const char* what) {
+    if (!o) throw eng::ScriptError(std::string("LevelManagerr: no ") + what);
+    return *o;
+}
+
 inline bool sceneIs(const char* name) { return eng::activeSceneName() == name; }
 
 inline eng::Tweener& tweens() { return eng::Engine::current().tweener(); }
@@ -73,10 +79,15 @@ inline void freeItem(SceneObject& o) {
     if (auto* drag = o.get<MakingDrag>()) drag->isStop = false;
 }
 
-// The bar emptied and hidden.
+// The bar after a step: at 0 and hidden.
 inline void emptyBar(eng::Slider& bar) {
     bar.setValue(0.0f);
     bar.object().setActive(false);
+}
+
+// Particles that a step calls again and again start only once.
+inline void keepPlaying(eng::ParticleEmitter* p) {
+    if (p && !p->isPlaying()) p->play();
 }
 
 // A pass flag of the stored progress (0 when never stored).
@@ -110,27 +121,28 @@ inline void play(const eng::Ref<eng::ParticleEmitter>& p) {
 }
 
 // The sound bank's source, or null where the scene has no bank or no such source.
-inline eng::SoundSource* source(eng::Ref<eng::SoundSource> SoundManager23::*which) {
+inline eng::SoundSource* sound(eng::Ref<eng::SoundSource> SoundManager23::*which) {
     auto* bank = SoundManager23::Instance.get();
     return bank ? (bank->*which).get() : nullptr;
 }
 
+// A loop sound of a bar step: started unless it already sounds.
+inline void keepSounding(eng::Ref<eng::SoundSource> SoundManager23::*which) {
+    if (auto* s = sound(which); s && !s->isPlaying()) s->play();
+}
+
+// The particles of a pour or a whisk, started unless they already run.
+inline void keepPouring(SceneObject& o) {
+    if (auto* p = o.get<eng::ParticleEmitter>(); p && !p->isPlaying()) p->play();
+}
+
 inline void stopSound(eng::Ref<eng::SoundSource> SoundManager23::*which) {
-    if (auto* s = source(which)) s->stop();
-}
-
-// A loop sound of a step that is called again and again starts only once.
-inline void playUnlessPlaying(eng::Ref<eng::SoundSource> SoundManager23::*which) {
-    if (auto* s = source(which); s && !s->isPlaying()) s->play();
-}
-
-inline void playUnlessPlaying(eng::ParticleEmitter* p) {
-    if (p && !p->isPlaying()) p->play();
+    if (auto* s = sound(which)) s->stop();
 }
 
 // Finish a phase: the full-screen burst and the completion sound.
-inline void finishPhase(const eng::Ref<eng::ParticleEmitter>& fullScreenEffect) {
-    play(fullScreenEffect);
+inline void finishPhase(const eng::Ref<eng::ParticleEmitter>& effect) {
+    play(effect);
     playSound(&SoundManager23::CompletionSound);
 }
 
@@ -140,10 +152,10 @@ inline void burst(const eng::Ref<eng::ParticleEmitter>& explosion) {
     playSound(&SoundManager23::CompletionSound);
 }
 
-// The status bar back to 0 and out of sight.
-inline void emptyBar(const eng::Ref<eng::Slider>& bar) {
-    if (!bar) throw eng::ScriptError("LevelManagerr: no statusSlider");
-    emptyBar(*bar);
+// Hold: collider off and no more dragging; the idle pulse is left as it is.
+inline void holdItem(SceneObject& o) {
+    setColliders(o, false);
+    if (auto* drag = o.get<MakingDrag>()) drag->isStop = true;
 }
 
 // A dropped item stays where it is instead of sliding home.
@@ -151,16 +163,20 @@ inline void stayPut(SceneObject& o) {
     if (auto* drag = o.get<MakingDrag>()) drag->isDone = false;
 }
 
-// The sprite's alpha, its red, green and blue kept.
-inline void setAlpha(SceneObject& o, float alpha) {
+inline eng::SpriteView& spriteOf(SceneObject& o) {
     auto* sprite = o.get<eng::SpriteView>();
-    if (!sprite) throw eng::ScriptError("LevelManagerr: " + o.name + " has no sprite");
-    sprite->color.a = alpha;
+    if (!sprite) throw eng::ScriptError("LevelManagerr: \"" + o.name + "\" has no sprite");
+    return *sprite;
 }
+
+// A sprite's alpha, its red, green and blue kept.
+inline void setAlpha(SceneObject& o, float alpha) { spriteOf(o).color.a = alpha; }
 
 inline void setSprite(SceneObject& o, bool on) {
     if (auto* sprite = o.get<eng::SpriteView>()) sprite->setEnabled(on);
 }
+
+inline constexpr eng::Color kOpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 // Shows the bar and adds `rate` (one call of a bar step, or one frame of a station); the new value.
 inline float fillBar(eng::Slider& bar, float rate) {
@@ -173,8 +189,8 @@ inline float fillBar(eng::Slider& bar, float rate) {
 struct Pour {
     eng::Ref<eng::SoundSource> SoundManager23::*sound;  // the loop sound, left playing at the end
     SceneObject& tool;
-    SceneObject& pourChild;  // shown while pouring
-    SceneObject& particles;  // its particles play while pouring
+    SceneObject& pourChild;          // shown while pouring
+    SceneObject& particles;          // its particles play while pouring
     float rate;
     SceneObject* layer;  // its alpha follows the bar; none for a step without a layer
 };
@@ -183,18 +199,17 @@ struct Pour {
 // hidden, the layer opaque white, the bar emptied and the burst played: the caller parks the
 // tool and offers what follows, in its own order.
 inline bool pourBar(const Pour& p, eng::Slider& bar, const eng::Ref<eng::ParticleEmitter>& explosion) {
-    playUnlessPlaying(p.sound);
+    keepSounding(p.sound);
     p.tool.setLocalEulerAngles({0.0f, 0.0f, -45.0f});
     p.pourChild.setActive(true);
-    playUnlessPlaying(p.particles.get<eng::ParticleEmitter>());
+    keepPouring(p.particles);
     const float value = fillBar(bar, p.rate);
     if (p.layer) setAlpha(*p.layer, value);
     if (value < 0.9f) return false;
     p.pourChild.setActive(false);
     lockItem(p.tool);
     p.tool.setLocalEulerAngles({0.0f, 0.0f, 0.0f});
-    if (p.layer)
-        if (auto* sprite = p.layer->get<eng::SpriteView>()) sprite->color = {1.0f, 1.0f, 1.0f, 1.0f};
+    if (p.layer) spriteOf(*p.layer).color = kOpaqueWhite;
     emptyBar(bar);
     burst(explosion);
     return true;
@@ -207,37 +222,6 @@ inline bool countSpot(SceneObject& spot, int& counter, int count) {
     if (++counter < count) return false;
     counter = 0;
     return true;
-}
-
-// Hold: collider off and no more dragging; the idle pulse is left as it is.
-inline void holdItem(SceneObject& o) {
-    setColliders(o, false);
-    if (auto* drag = o.get<MakingDrag>()) drag->isStop = true;
-}
-
-inline eng::SpriteView& spriteOf(SceneObject& o) {
-    auto* sprite = o.get<eng::SpriteView>();
-    if (!sprite) throw eng::ScriptError("LevelManagerr: " + o.name + " has no sprite");
-    return *sprite;
-}
-
-// An argument of a drop or bar step that the relay must deliver.
-inline SceneObject& given(SceneObject* o, const char* what) {
-    if (!o) throw eng::ScriptError(std::string("LevelManagerr: no ") + what);
-    return *o;
-}
-
-inline constexpr eng::Color kOpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
-
-// A loop sound of a step, started unless it already plays.
-inline void loopSound(eng::Ref<eng::SoundSource> SoundManager23::*which) { playUnlessPlaying(which); }
-
-// The particles of a pour or a whisk, started unless they already run.
-inline void keepPouring(SceneObject& o) { playUnlessPlaying(o.get<eng::ParticleEmitter>()); }
-
-// The sprite's opacity, its colour kept; an object without a sprite is left alone.
-inline void setSpriteAlpha(SceneObject& o, float alpha) {
-    if (auto* sprite = o.get<eng::SpriteView>()) sprite->color.a = alpha;
 }
 
 }  // namespace game::bakery

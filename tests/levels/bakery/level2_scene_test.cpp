@@ -205,16 +205,14 @@ TEST_F(Level2Scene, FromThePickerThroughBatterChocolateCupcakeAndBox) {
     test::release(h);
     EXPECT_TRUE(locked("ToolParent3/CupCake"));
     h.seconds(6.0f);
-    SceneObject& cup = at("ToolParent3/CupCake");
-    if (offered("ToolParent3/CupCake")) {
-        test::pressOn(h, cup);
-        test::dragTo(h, at("mainCake").position(), 6);
-        test::hold(h, 2);
-        test::release(h);
-        EXPECT_EQ(cup.parent(), &at("mainCake"));
-    } else {
-        level().startDeco();  // the cupcake's oven routine is not in the level yet
-    }
+    // Out of the oven and offered again: onto the cake, which takes it as its child.
+    ASSERT_TRUE(offered("ToolParent3/CupCake"));
+    SceneObject& cupcake = at("ToolParent3/CupCake");
+    test::pressOn(h, cupcake);
+    test::dragTo(h, test::aimPoint(at("mainCake")), 6);
+    test::hold(h, 2);
+    test::release(h);
+    EXPECT_EQ(cupcake.parent(), &at("mainCake"));
     h.seconds(0.6f);
 
     // Decoration: a category, a decoration, three taps on the cake, done.
