@@ -193,13 +193,14 @@ public:
         type_.methods[name].push_back(std::move(info));
         return *this;
     }
-    // The same taking both objects by reference: a call without either is skipped.
+    // The same for a method that needs both objects: a missing one is a script error.
     template <class R>
     Describe& method(const std::string& name, R (T::*fn)(SceneObject&, SceneObject&)) {
         MethodInfo info;
         info.arg = ArgKind::ObjectPair;
-        info.callPair = [fn](Component& c, SceneObject* a, SceneObject* b) {
-            if (a && b) (static_cast<T&>(c).*fn)(*a, *b);
+        info.callPair = [fn, name](Component& c, SceneObject* a, SceneObject* b) {
+            if (!a || !b) throw ScriptError(name + " needs two objects");
+            (static_cast<T&>(c).*fn)(*a, *b);
         };
         type_.methods[name].push_back(std::move(info));
         return *this;

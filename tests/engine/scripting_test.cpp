@@ -178,7 +178,7 @@ TEST(CallsByName, TwoObjectMethods) {
     eng::send(o, "Drop", eng::Ref<SceneObject>(&cake));  // one argument: no such call
     eng::send(o, "Drop", nullptr, &box);
     eng::send(o, "Place", &cake, &box);
-    eng::send(o, "Place", nullptr, &box);  // by reference: nothing to call it with
+    eng::send(o, "Place", nullptr, &box);  // by reference: a script error, logged
     EXPECT_EQ(tray.calls, (std::vector<std::string>{"Cake->Box", "Tap", "null->Box", "Cake=>Box"}));
     // Each call is guarded on its own.
     eng::send(o, "Spill", &cake, &box);
