@@ -1,7 +1,5 @@
 #include "activities/clean_control.hpp"
 
-#include <charconv>
-
 #include "activities/activity_sound.hpp"
 #include "core/extension_methods.hpp"
 #include "engine/engine.hpp"
@@ -11,24 +9,6 @@ namespace game {
 
 using EM = ExtensionMethods;
 using Objs = std::vector<eng::Ref<eng::SceneObject>>;
-
-namespace {
-
-int toolNumber(const eng::SceneObject& o) {
-    int v = 0;
-    const char* end = o.name.data() + o.name.size();
-    const auto [p, ec] = std::from_chars(o.name.data(), end, v);
-    if (o.name.empty() || ec != std::errc() || p != end)
-        throw eng::ScriptError("\"" + o.name + "\" is not a tool number");
-    return v;
-}
-
-template <class T>
-T entry(const std::vector<T>& list, int i) {
-    return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)] : T{};
-}
-
-}  // namespace
 
 void CleanControl::describe(eng::Describe<CleanControl>& d) {
     describeLevelEnd(d);
@@ -88,7 +68,7 @@ void CleanControl::StartClean() {
     cleanOrderAry.clear();
     for (const char c : cleaningOrder) cleanOrderAry.push_back(c >= '0' && c <= '9' ? c - '0' : -1);
     rub.assign(cleanObjs.size(), false);
-    curID = entry(cleanOrderAry, curStep);
+    curID = entryOr(cleanOrderAry, curStep);
     if (shamppastParent) {
         shampPastes.clear();
         for (eng::SceneObject* c : shamppastParent->children()) shampPastes.emplace_back(c);
@@ -128,7 +108,7 @@ void CleanControl::EnableObj(int n) {
     if (isIconClean) EM::EnableDrag(eng::at(cleanIconBtn, n), false);
     sound::click();
     if (isPopupAvailable)
-        if (const auto popup = entry(popups, n)) popup->setActive(true);
+        if (const auto popup = entryOr(popups, n)) popup->setActive(true);
 }
 
 void CleanControl::BeginDrag(eng::SceneObject* obj) {
@@ -146,13 +126,13 @@ void CleanControl::BeginDrag(eng::SceneObject* obj) {
     else
         eng::log("CleanControl: no sound for step " + std::to_string(curStep));
     if (curID == 0) tool.setEulerAngles(glm::vec3(0.0f));
-    if (const auto p = entry(cleanParticles, curID)) p->object().setActive(true);
-    if (const eng::Sprite* spr = entry(cleanObjDragSprs, curID)) {
+    if (const auto p = entryOr(cleanParticles, curID)) p->object().setActive(true);
+    if (const eng::Sprite* spr = entryOr(cleanObjDragSprs, curID)) {
         mySpr = EM::GetSprite(tool);
         EM::SetSprite(tool, spr, 100.0f, true);
     }
-    switchAnimator(entry(cleanObjAnimators, curID), true);
-    const auto hitAt = entry(cleanObjHit, curID);
+    switchAnimator(entryOr(cleanObjAnimators, curID), true);
+    const auto hitAt = entryOr(cleanObjHit, curID);
     curObjHit = hitAt ? hitAt : curObj;
 }
 
@@ -173,7 +153,7 @@ void CleanControl::onDrag() {
     }
     const float reach = eng::at(hitValues, curID), step = eng::at(fadeValues, curID);
     const float n = static_cast<float>(set->size());
-    const auto particles = entry(cleanParticles, curID);
+    const auto particles = entryOr(cleanParticles, curID);
     const bool onType = eng::at(isParticleOnTypes, curID);
     float sum = EM::getAlpha(*set);  // kept up to date piece by piece
     for (std::size_t i = 0; i < set->size(); ++i) {
@@ -195,13 +175,13 @@ void CleanControl::onDrag() {
 
 void CleanControl::EndDrag() {
     if (!rubs(curID)) return;
-    if (const auto p = entry(cleanParticles, curID)) p->object().setActive(false);
+    if (const auto p = entryOr(cleanParticles, curID)) p->object().setActive(false);
     sound::stopAll();
     eng::SceneObject& tool = *curObj;
     tool.setPosition(Pos);
     tool.setEulerAngles(glm::vec3(0.0f));
-    if (entry(cleanObjDragSprs, curID)) EM::SetSprite(tool, mySpr, 100.0f, true);
-    switchAnimator(entry(cleanObjAnimators, curID), false);
+    if (entryOr(cleanObjDragSprs, curID)) EM::SetSprite(tool, mySpr, 100.0f, true);
+    switchAnimator(entryOr(cleanObjAnimators, curID), false);
 }
 
 // The finger's end acts on the bottle: the end of the paste animation already advanced the

@@ -3,11 +3,14 @@
 #include "activities/assembly.hpp"
 #include "activities/clean_control.hpp"
 #include "activities/clean_tools.hpp"
+#include "activities/cleaning_manager.hpp"
 #include "activities/drag_and_drop.hpp"
 #include "activities/drag_limit_control.hpp"
 #include "activities/drag_tools.hpp"
+#include "activities/dressup.hpp"
 #include "activities/multi_drag_tools.hpp"
 #include "activities/scene_activity.hpp"
+#include "activities/simple_drag.hpp"
 #include "activities/stations.hpp"
 #include "activities/step_components.hpp"
 
@@ -24,6 +27,9 @@ void registerActivityScripts() {
     registerCleanControl();
     registerDragLimitControl();
     registerDragAndDrop();
+    registerCleaningManager();
+    registerDressup();
+    registerSimpleDrag();
 }
 
 }  // namespace game

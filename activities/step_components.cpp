@@ -1,5 +1,7 @@
 #include "activities/step_components.hpp"
 
+#include <charconv>
+
 #include "activities/activity_sound.hpp"
 #include "core/extension_methods.hpp"
 #include "engine/engine.hpp"
@@ -218,6 +220,15 @@ void playReveal(const eng::Ref<eng::ParticleEmitter>& particles, eng::SceneObjec
     if (!particles) return;
     particles->object().setPosition(ObjArg(at)->position());
     particles->play();
+}
+
+int toolNumber(const eng::SceneObject& o) {
+    int v = 0;
+    const char* end = o.name.data() + o.name.size();
+    const auto [p, ec] = std::from_chars(o.name.data(), end, v);
+    if (o.name.empty() || ec != std::errc() || p != end)
+        throw eng::ScriptError("\"" + o.name + "\" is not a tool number");
+    return v;
 }
 
 bool showPopupInstead(const eng::Ref<eng::SceneObject>& popup) {

@@ -140,6 +140,16 @@ bool growPasteBlob(const std::vector<eng::Ref<eng::SceneObject>>& blobs, std::si
 bool walkToNextBlob(eng::SceneObject& walker, const std::vector<eng::Ref<eng::SceneObject>>& blobs, std::size_t i,
                     float seconds);
 
+// Entry i of `list`, or an empty value when there is none.
+template <class T>
+T entryOr(const std::vector<T>& list, int i) {
+    return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)] : T{};
+}
+
+// The tool number a cleaning step gave a tool as its name; any other name throws
+// eng::ScriptError.
+int toolNumber(const eng::SceneObject& o);
+
 // Enables or disables the clip player or animator of `holder` (none set: nothing to do).
 void switchAnimator(const eng::Ref<eng::SceneObject>& holder, bool on);
 

@@ -23,6 +23,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/error.hpp"
 #include "engine/values.hpp"
 
 namespace eng {
@@ -65,6 +66,8 @@ struct FieldInfo {
 struct MethodInfo {
     ArgKind arg = ArgKind::None;
     std::function<void(Component&, const Value&)> call;
+    // Set instead of `call` for a two-object method (`arg` is ObjectPair).
+    std::function<void(Component&, SceneObject*, SceneObject*)> callPair;
 };
 
 struct RoutineInfo {
@@ -178,6 +181,28 @@ public:
             info.arg = ArgOf<A0>::kind;
             info.call = [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(ArgOf<A0>::get(v)); };
         }
+        type_.methods[name].push_back(std::move(info));
+        return *this;
+    }
+    // A method of two objects (a dragged item and the object it met); reached only by the
+    // two-object send, never by bindings, which carry one argument.
+    template <class R>
+    Describe& method(const std::string& name, R (T::*fn)(SceneObject*, SceneObject*)) {
+        MethodInfo info;
+        info.arg = ArgKind::ObjectPair;
+        info.callPair = [fn](Component& c, SceneObject* a, SceneObject* b) { (static_cast<T&>(c).*fn)(a, b); };
+        type_.methods[name].push_back(std::move(info));
+        return *this;
+    }
+    // The same for a method that needs both objects: a missing one is a script error.
+    template <class R>
+    Describe& method(const std::string& name, R (T::*fn)(SceneObject&, SceneObject&)) {
+        MethodInfo info;
+        info.arg = ArgKind::ObjectPair;
+        info.callPair = [fn, name](Component& c, SceneObject* a, SceneObject* b) {
+            if (!a || !b) throw ScriptError(name + " needs two objects");
+            (static_cast<T&>(c).*fn)(*a, *b);
+        };
         type_.methods[name].push_back(std::move(info));
         return *this;
     }

@@ -28,6 +28,25 @@ void send(const Ref<SceneObject>& target, const std::string& method, const Value
     if (SceneObject* o = target.get()) send(*o, method, arg);
 }
 
+void send(SceneObject& target, const std::string& method, SceneObject* first, SceneObject* second) {
+    Engine& engine = target.engine();
+    std::vector<std::pair<Ref<Component>, const MethodInfo*>> calls;
+    for (auto& c : target.components())
+        if (!c->isDestroying())
+            if (const MethodInfo* m = c->type().method(method, ArgKind::ObjectPair)) calls.emplace_back(c.get(), m);
+    // Either object may be destroyed by an earlier call: the later ones get null for it. As with
+    // one argument, a method of that name without parameters is called without them.
+    const Ref<SceneObject> a(first), b(second);
+    for (auto& [ref, m] : calls) {
+        const MethodInfo* info = m;
+        if (Component* c = ref.get())
+            engine.guard(c, method.c_str(), [&] {
+                if (info->callPair) info->callPair(*c, a.get(), b.get());
+                else info->call(*c, Value{});
+            });
+    }
+}
+
 bool respondsTo(const SceneObject& target, const std::string& method) {
     if (method == "setActive") return true;
     for (auto& c : target.components())

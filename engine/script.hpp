@@ -20,6 +20,8 @@ struct ScheduledRoutine;
 // the others still run.
 void send(SceneObject& target, const std::string& method, const Value& arg = {});
 void send(const Ref<SceneObject>& target, const std::string& method, const Value& arg = {});
+// The same for the methods of two objects (registered with two `SceneObject*` parameters).
+void send(SceneObject& target, const std::string& method, SceneObject* first, SceneObject* second);
 // Whether a call by name of `method` can reach anything on `target`: a method of that name on
 // one of its components, or the engine's own `setActive`. The scene loader refuses bindings
 // that cannot.

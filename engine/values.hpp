@@ -19,7 +19,9 @@ struct Color {
 
 // The argument of a call by name: none, int, float, bool, string or an object.
 using Value = std::variant<std::monostate, int, float, bool, std::string, Ref<SceneObject>>;
-enum class ArgKind { None, Int, Float, Bool, String, Object };
+// `ObjectPair` is no kind of `Value`: it marks the methods that take two objects (a dragged item
+// and what it met), called only through the two-object `send`.
+enum class ArgKind { None, Int, Float, Bool, String, Object, ObjectPair };
 inline ArgKind kindOf(const Value& v) { return static_cast<ArgKind>(v.index()); }
 
 }  // namespace eng

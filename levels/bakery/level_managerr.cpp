@@ -143,17 +143,11 @@ void LevelManagerr::OnFrame() {
     });
 }
 
-float LevelManagerr::advance(float rate) {
-    eng::Slider& bar = *statusSlider;
-    bar.object().setActive(true);
-    bar.setValue(bar.value() + rate);
-    return bar.value();
-}
+float LevelManagerr::advance(float rate) { return fillBar(*statusSlider, rate); }
 
 void LevelManagerr::finish(bool& on) {
     on = false;
-    statusSlider->setValue(0.0f);
-    statusSlider->object().setActive(false);
+    emptyBar(*statusSlider);
 }
 
 bool LevelManagerr::station(bool& on, float rate) {
@@ -169,11 +163,6 @@ void LevelManagerr::ApplyDeco() {
     copy.setActive(true);
 }
 
-void LevelManagerr::CrushOn() { isCrush = true; }
-void LevelManagerr::CrushOff() { isCrush = false; }
-void LevelManagerr::stoveOn() { isStove = true; }
-void LevelManagerr::StoveOff() { isStove = false; }
-
 void LevelManagerr::OvenOn() {
     isOven = true;
     if (OvenLight) OvenLight->setActive(true);
@@ -184,14 +173,6 @@ void LevelManagerr::OvenOff() {
     if (OvenLight) OvenLight->setActive(false);
 }
 
-// The crusher, stove and oven ends belong to their stations' steps; until those are in the
-// level, a full bar only logs.
-void LevelManagerr::AfterCrush() { eng::log("LevelManagerr: AfterCrush"); }
-void LevelManagerr::AfterStove() { eng::log("LevelManagerr: AfterStove"); }
-eng::TimedRoutine LevelManagerr::ovenWait() {
-    eng::log("LevelManagerr: ovenWait");
-    co_return;
-}
 
 void LevelManagerr::setOpacity(int layer, float alpha) {
     SceneObject& o = need(eng::at(BowlLayers, layer), "layer");
@@ -275,8 +256,7 @@ void LevelManagerr::describe(eng::Describe<LevelManagerr>& d) {
         .method("stoveOn", &LevelManagerr::stoveOn)
         .method("StoveOff", &LevelManagerr::StoveOff)
         .method("OvenOn", &LevelManagerr::OvenOn)
-        .method("OvenOff", &LevelManagerr::OvenOff)
-        .routine("ovenWait", &LevelManagerr::ovenWait);
+        .method("OvenOff", &LevelManagerr::OvenOff);
     describeFirstSteps(d);
     describeOvenAndDeco(d);
     describeLaterSteps(d);

@@ -38,6 +38,12 @@ void Cake2Drage::Place() {
     isDone2 = true;
 }
 
+void Cake2Drage::LetGo() {
+    isStop = false;
+    isDone = true;
+    isDone2 = false;
+}
+
 void Cake2Drage::OnPointerPress() {
     if (movedByMakingDrag()) return;
     eng::SceneObject& self = object();
@@ -206,9 +212,7 @@ eng::TimedRoutine Cake2Drage::ReturnTool() {
     co_await eng::Wait(kPourSeconds);
     eng::SceneObject& self = object();
     if (eng::SceneObject* stream = firstChild(self)) stream->setActive(false);
-    isStop = false;
-    isDone = true;
-    isDone2 = false;
+    LetGo();
     self.setLocalEulerAngles({0.0f, 0.0f, 0.0f});
 }
 

@@ -37,6 +37,8 @@ public:
     // Keeps the item where a step of the level put it: a release no longer sends it home
     // (the scene's contact relay uses it for the steps no contact row calls).
     void Place();
+    // Undoes Place: the item is free again and slides home.
+    void LetGo();
 
     static void describe(eng::Describe<Cake2Drage>& d) {
         d.field("isStop", &Cake2Drage::isStop)
@@ -44,6 +46,7 @@ public:
             .field("mixingParticles", &Cake2Drage::mixingParticles)
             .method("BoolSetting", &Cake2Drage::BoolSetting)
             .method("Place", &Cake2Drage::Place)
+            .method("LetGo", &Cake2Drage::LetGo)
             .routine("ReturnTool", &Cake2Drage::ReturnTool);
     }
 

@@ -1,10 +1,12 @@
 #include "levels/cake_making/making_manager.hpp"
 
+#include <optional>
 #include <string>
 
 #include "core/hand.hpp"
 #include "core/motion.hpp"
 #include "engine/engine.hpp"
+#include "engine/error.hpp"
 #include "engine/physics.hpp"
 #include "engine/routine.hpp"
 #include "engine/tween.hpp"
@@ -34,6 +36,10 @@ constexpr int kPineappleSlices = 4;
 constexpr int kMilkDetourDone = 12;
 constexpr glm::vec3 kDoorOpen{1.0f, 0.3f, 1.0f};
 constexpr float kBakeSeconds = 5.0f;
+constexpr glm::vec3 kFridgeOpen{0.4f, 1.0f, 1.0f};
+constexpr glm::vec3 kGlassOut{1.9f, 1.9f, 1.0f};
+constexpr int kFridgeDoorInFront = 45;
+constexpr int kFridgeDoorBehind = 2;
 
 const std::string kDetourScene = "Level4n";
 
@@ -184,6 +190,24 @@ void MakingManager::describe(eng::Describe<MakingManager>& d) {
         .method("SugarCollide4", &MakingManager::SugarCollide4)
         .method("Cake1Collide2", eng::Args<eng::SceneObject*>{}, &MakingManager::Cake1Collide2)
         .method("ShowDecotion", &MakingManager::ShowDecotion)
+        .method("Cake1Layer1", &MakingManager::Cake1Layer1)
+        .method("Cake1Layer2", &MakingManager::Cake1Layer2)
+        .method("ActiveCandy", &MakingManager::ActiveCandy)
+        .method("CandyLayer", &MakingManager::CandyLayer)
+        .method("Cake1Layer12", &MakingManager::Cake1Layer12)
+        .method("Cake1Layer13", &MakingManager::Cake1Layer13)
+        .method("Cake1Layer125", &MakingManager::Cake1Layer125)
+        .method("decoDone", &MakingManager::decoDone)
+        .method("fruitClick", &MakingManager::fruitClick)
+        .method("KnifeAnimation", &MakingManager::KnifeAnimation)
+        .method("KnifeAnimation2", &MakingManager::KnifeAnimation2)
+        .method("KnifeAnimation3", &MakingManager::KnifeAnimation3)
+        .method("mangoSliceTouch", &MakingManager::mangoSliceTouch)
+        .method("AppleSliceTouch", &MakingManager::AppleSliceTouch)
+        .method("BananaSliceTouch", &MakingManager::BananaSliceTouch)
+        .method("GlassTouch", &MakingManager::GlassTouch)
+        .method("FridgeCollider", &MakingManager::FridgeCollider)
+        .method("FridgeButtonClick", &MakingManager::FridgeButtonClick)
         .routine("CloseDoor", &MakingManager::CloseDoor)
         .routine("NextTool", &MakingManager::NextTool)
         .routine("NextTool2", &MakingManager::NextTool2)
@@ -203,7 +227,14 @@ void MakingManager::describe(eng::Describe<MakingManager>& d) {
         .routine("sugar3Active", &MakingManager::sugar3Active)
         .routine("sugar3Active2", &MakingManager::sugar3Active2)
         .routine("stopCream2", &MakingManager::stopCream2)
-        .routine("stopFire", &MakingManager::stopFire);
+        .routine("stopFire", &MakingManager::stopFire)
+        .routine("deco2", &MakingManager::deco2)
+        .routine("deco3", &MakingManager::deco3)
+        .routine("Cake2", &MakingManager::Cake2)
+        .routine("MangoSlices", &MakingManager::MangoSlices)
+        .routine("AppleSlices", &MakingManager::AppleSlices)
+        .routine("bananaSlices", &MakingManager::bananaSlices)
+        .routine("FridgeClose", &MakingManager::FridgeClose);
 }
 
 // ---- Creation, start, utilities -------------------------------------------------------------
@@ -404,10 +435,7 @@ void MakingManager::EggCollide2(eng::SceneObject* egg) {
 }
 
 void MakingManager::PineAppleSliceTouch(eng::SceneObject* slice) {
-    if (!slice) return;
-    eng::destroy(*slice);
-    if (++sliceCounter < kPineappleSlices) return;
-    sliceCounter = 0;
+    if (!useSlice(slice, kPineappleSlices)) return;
     setGrow(SugarLayer.get(), true);
     StartRoutine(&MakingManager::NextTool);
     StartRoutine(&MakingManager::dl2);
@@ -654,6 +682,9 @@ eng::TimedRoutine MakingManager::PlaceshapedAgain() {
         setDoor(glm::vec3(1.0f));
         setCollider(childAt(shapeBowl.get(), 0), true);
         setCollider(ShapedBowl2.get(), true);
+        // The first tin's own collider, on since the second batter's tin button, lies under its
+        // layer: one cream drop would cream the tin as a second layer and hide the first.
+        setCollider(shapeBowl.get(), false);
         offer(Creame.get());
     }
 }
@@ -666,6 +697,9 @@ void MakingManager::OvenClick2() {
     StartRoutine("PlaceshapedAgain2");
 }
 
+// The cream offered here switches on no layer: the first tin's layer took the first cream and
+// keeps its collider off. The tin itself takes this cream: its own collider is on since the tin
+// button's batter step, and its "ShappedBowl" tag gives it the cream row of the drag item.
 eng::TimedRoutine MakingManager::PlaceshapedAgain2() {
     co_await eng::Wait(0.5f);
     if (shapeBowl && shappedPoint) MoveTo(*shapeBowl, shappedPoint->position(), 1.0f);
@@ -760,6 +794,8 @@ void MakingManager::shapedBowlclick2() {
     setCollider(childAt(MakingBowl.get(), 4), false);
 }
 
+// No call by name carries two objects: the chocolate's contact relay (MakingContact,
+// `pairStep`) delivers this drop with the layer it touched and itself.
 void MakingManager::Cake1Collide2(eng::SceneObject* layer, eng::SceneObject* choc) {
     if (!layer || !choc) return;
     MoveTo(*choc, layer->position() + glm::vec3(0.0f, 1.8f, 0.0f), 1.0f);
@@ -812,6 +848,8 @@ eng::SceneObject* MakingManager::pourIntoThirdTin(int index, eng::SoundSource* s
     return poured;
 }
 
+// The jug and the sugar reach the third tin through their contact relays, which hold them
+// where these steps tilt them for the five seconds of the pour and then let them go home.
 void MakingManager::jugCollide4() {
     withdraw(pourIntoThirdTin(1, LiquadPouring.get()));
     setGrow(water3Layer.get(), true);
@@ -836,6 +874,9 @@ eng::TimedRoutine MakingManager::sugar3Active2() {
     offer(Creame.get());
 }
 
+// The third tin's cream. The cream's relay runs the cream row's step (Cake1Collide, the third
+// layer) and then this one for the same drop: the first switches the tin's collider off, so the
+// drag item's own row would not hear the contact after it.
 void MakingManager::Cake1Collide2(eng::SceneObject* layer) {
     if (!layer) return;
     // The cream aims at the third tin whatever layer it touched.
@@ -875,13 +916,294 @@ eng::TimedRoutine MakingManager::stopFire() {
     for (eng::SceneObject* o : tops) enable<ScaleHelper>(o, true);
 }
 
-void MakingManager::Cake1Layer1(eng::SceneObject*) {}
-void MakingManager::Cake1Layer2(eng::SceneObject*) {}
-void MakingManager::CandyLayer(eng::SceneObject*) {}
-void MakingManager::changeGarlish(eng::SceneObject*, eng::SceneObject*) {}
-void MakingManager::changePaste(eng::SceneObject*, eng::SceneObject*) {}
-void MakingManager::changeTop(eng::SceneObject*, eng::SceneObject*) {}
-void MakingManager::ShowDecotion(int) {}
+// ---- Toppings, decoration and the cakes' completion ------------------------------------------
+
+void MakingManager::Cake1Layer1(eng::SceneObject* cake) {
+    show(childAt(cake, 0), true);
+    ActiveCandy(cake);
+}
+
+void MakingManager::Cake1Layer2(eng::SceneObject* cake) {
+    show(childAt(cake, 1), true);
+    ActiveCandy(cake);
+}
+
+// The cream layers count here too, so in "Level4n" (three layers) the first topping offers it.
+void MakingManager::ActiveCandy(eng::SceneObject*) {
+    if (++CreamCounter >= 2) offer(Candy.get());
+}
+
+void MakingManager::openDecoration() {
+    show(HideObject1.get(), false);
+    show(HideObject2.get(), false);
+    show(Decoration.get(), true);
+    show(TickButton.get(), true);
+}
+
+void MakingManager::CandyLayer(eng::SceneObject* bin) {
+    if (!bin) return;
+    show(childAt(bin, 1), true);
+    if (FullScreenEffect) FullScreenEffect->play();
+    starAt(*bin);
+    openDecoration();
+}
+
+void MakingManager::Cake1Layer13(eng::SceneObject* cake) {
+    if (cake && fr < cake->childCount()) show(childAt(cake, fr), true);
+    else eng::log("MakingManager: the cake has no child " + std::to_string(fr) + " for its topping");
+    if (++fr < 3) return;
+    if (FullScreenEffect) FullScreenEffect->play();
+    openDecoration();
+}
+
+void MakingManager::Cake1Layer12(eng::SceneObject* cake) {
+    show(childAt(cake, 0), true);
+    show(childAt(cake, 1), true);
+    StartRoutine("deco2");
+}
+
+void MakingManager::Cake1Layer125(eng::SceneObject* cake) {
+    show(childAt(cake, 0), true);
+    StartRoutine("deco2");
+}
+
+eng::TimedRoutine MakingManager::deco2() {
+    b1 = b2 = b3 = false;
+    if (FullScreenEffect) FullScreenEffect->play();
+    co_await eng::Wait(2.0f);
+    openDecoration();
+    show(Cake2Making.get(), false);
+    show(Cake3Making.get(), false);
+}
+
+eng::TimedRoutine MakingManager::deco3() {
+    co_await eng::Wait(2.0f);
+    if (FullScreenEffect) FullScreenEffect->play();
+    co_await eng::Wait(1.0f);
+    openDecoration();
+    b1 = b2 = b3 = false;
+    show(Cake2Making.get(), false);
+    show(cake3Making.get(), false);
+}
+
+void MakingManager::ShowDecotion(int category) {
+    for (int page = 0; page < 3 && page < static_cast<int>(deco.size()); ++page) show(deco[static_cast<size_t>(page)].get(), false);
+    show(eng::at(deco, category).get(), true);
+}
+
+// A decoration item names its picture by its index in the category's list. One whose name is
+// no such index changes nothing (not even the count): the scene is at fault, not the player.
+void MakingManager::changeDecoration(const DecoCategory& c, eng::SceneObject* item, eng::SceneObject* bin) {
+    if (!item || !bin) return;
+    const SpriteList& sprites = this->*c.sprites;
+    const std::optional<int> index = eng::tryParseInt(item->name);
+    if (!index || *index < 0 || *index >= static_cast<int>(sprites.size())) {
+        eng::log("MakingManager: the decoration item " + eng::quote(item->name) + " names no picture of its " +
+                 std::to_string(sprites.size()));
+        return;
+    }
+    if (!(this->*c.flag)) {
+        this->*c.flag = true;
+        if (++decoCounter >= 3) show(TickButton.get(), true);
+    }
+    starAt(*bin);
+    eng::SceneObject* slot = childAt(bin, c.slot);
+    if (!slot) {
+        eng::log("MakingManager: " + eng::quote(bin->name) + " has no decoration slot " + std::to_string(c.slot));
+        return;
+    }
+    slot->setActive(true);
+    if (auto* sprite = slot->get<eng::SpriteView>()) sprite->sprite = sprites[static_cast<size_t>(*index)];
+    if (!c.firstChildSprites) return;
+    const SpriteList& inner = this->*c.firstChildSprites;
+    auto* innerSprite = slot->childCount() > 0 ? slot->child(0).get<eng::SpriteView>() : nullptr;
+    if (innerSprite && *index < static_cast<int>(inner.size())) innerSprite->sprite = inner[static_cast<size_t>(*index)];
+    else eng::log("MakingManager: the paste slot takes no inner picture " + std::to_string(*index));
+}
+
+void MakingManager::changeGarlish(eng::SceneObject* item, eng::SceneObject* bin) {
+    changeDecoration({&MakingManager::b1, 2, &MakingManager::garlishSprites, nullptr}, item, bin);
+}
+
+void MakingManager::changePaste(eng::SceneObject* item, eng::SceneObject* bin) {
+    changeDecoration({&MakingManager::b2, 3, &MakingManager::PasteSprites1, &MakingManager::PasteSprites2}, item, bin);
+}
+
+void MakingManager::changeTop(eng::SceneObject* item, eng::SceneObject* bin) {
+    changeDecoration({&MakingManager::b3, 4, &MakingManager::TopSprites, nullptr}, item, bin);
+}
+
+void MakingManager::decoDone() {
+    show(TickButton.get(), false);
+    show(Stove.get(), false);
+    StartRoutine("Cake2");
+    b1 = b2 = b3 = false;
+    setGrow(MakingBowl.get(), false);
+    if (auto* tin = shapeBowl ? shapeBowl->get<MakingDrag>() : nullptr) tin->isStop = false;
+}
+
+eng::TimedRoutine MakingManager::Cake2() {
+    const int before = co++;
+    if (before == 0) {
+        co_await eng::Wait(1.0f);
+        closeFirstCake();
+    } else if (before == 1) {
+        co_await eng::Wait(1.0f);
+        closeSecondCake();
+    } else if (co >= 3) {
+        show(completePanel.get(), true);
+    }
+}
+
+void MakingManager::clearTable() {
+    if (FullScreenEffect) FullScreenEffect->play();
+    show(Decoration.get(), false);
+    show(HideObject1.get(), true);
+    if (OvenButton) OvenButton->object().setActive(false);
+    show(cake1.get(), false);
+}
+
+void MakingManager::closeFirstCake() {
+    clearTable();
+    if (MakingBowl && shappedPoint) MoveTo(*MakingBowl, shappedPoint->position(), 1.0f);
+    makingCounter = 0;
+    decoCounter = 0;
+    if (shapeBowl && shappedStartPos) shapeBowl->setPosition(shappedStartPos->position());
+    show(shapeBowl.get(), true);
+    show(childAt(shapeBowl.get(), 1), false);
+    const Cake next = inScene(kDetourScene) ? Cake::Third : Cake::Second;
+    if (eng::SceneObject* first = item(next, 0)) {
+        show(first->parent(), true);
+        offer(first);
+    }
+    if (next == Cake::Third) {
+        show(Cake4.get(), false);
+        setCollider(MakingBowl.get(), true);
+    } else if (eng::SceneObject* layer = childAt(shapeBowl.get(), 0)) {
+        if (auto* sprite = layer->get<eng::SpriteView>()) sprite->sprite = vanilaLayer;
+    }
+}
+
+void MakingManager::closeSecondCake() {
+    clearTable();
+    show(Cake22.get(), false);
+    show(Stove.get(), false);
+    if (MakingBowl && shappedPoint) MoveTo(*MakingBowl, shappedPoint->position(), 1.0f);
+    show(cake3Making.get(), true);
+    show(Cake2Making.get(), false);
+    if (inScene(kDetourScene)) {
+        show(GameComplete.get(), true);
+    } else if (eng::SceneObject* first = item(Cake::Third, 0)) {
+        show(first->parent(), true);
+        offer(first);
+    }
+    if (shapeBowl && shappedStartPos) shapeBowl->setPosition(shappedStartPos->position());
+    show(shapeBowl.get(), true);
+    makingCounter = 0;
+    show(childAt(shapeBowl.get(), 1), false);
+}
+
+// ---- Fruit, glass and fridge ------------------------------------------------------------------
+
+void MakingManager::fruitClick(eng::SceneObject* fruit) {
+    if (fruit && Stove) MoveTo(*fruit, Stove->position(), 1.0f);
+    offer(item(Cake::Third, 7));
+}
+
+void MakingManager::cut(eng::TimedRoutine (MakingManager::*slicesRoutine)()) {
+    if (eng::SceneObject* knife = item(Cake::Third, 7))
+        if (auto* clip = knife->get<eng::ClipPlayer>()) clip->play();
+    StartRoutine(slicesRoutine);
+}
+
+void MakingManager::KnifeAnimation() { cut(&MakingManager::MangoSlices); }
+void MakingManager::KnifeAnimation2() { cut(&MakingManager::AppleSlices); }
+void MakingManager::KnifeAnimation3() { cut(&MakingManager::bananaSlices); }
+
+// Every fruit's burst is at the mango's slices, where the fruits are cut.
+void MakingManager::slicesShown(eng::SceneObject* slices, int fruit) {
+    if (StarEffect && mangoSlices) {
+        StarEffect->object().setPosition(mangoSlices->position());
+        StarEffect->play();
+    }
+    show(slices, true);
+    show(item(Cake::Third, fruit), false);
+}
+
+eng::TimedRoutine MakingManager::MangoSlices() {
+    co_await eng::Wait(2.0f);
+    slicesShown(mangoSlices.get(), 4);
+}
+
+eng::TimedRoutine MakingManager::AppleSlices() {
+    co_await eng::Wait(2.0f);
+    slicesShown(appleSlices.get(), 5);
+}
+
+eng::TimedRoutine MakingManager::bananaSlices() {
+    co_await eng::Wait(2.0f);
+    slicesShown(BananaSlices.get(), 6);
+}
+
+bool MakingManager::useSlice(eng::SceneObject* slice, int slices) {
+    if (!slice) return false;
+    eng::destroy(*slice);
+    if (++sliceCounter < slices) return false;
+    sliceCounter = 0;
+    return true;
+}
+
+void MakingManager::mangoSliceTouch(eng::SceneObject* slice) {
+    if (useSlice(slice, 4)) offer(item(Cake::Third, inScene(kDetourScene) ? 8 : 5));
+}
+
+void MakingManager::AppleSliceTouch(eng::SceneObject* slice) {
+    if (useSlice(slice, 4)) offer(item(Cake::Third, 6));
+}
+
+void MakingManager::BananaSliceTouch(eng::SceneObject* slice) {
+    if (useSlice(slice, 8)) offer(item(Cake::Third, 8));
+}
+
+void MakingManager::GlassTouch(eng::SceneObject* glass) {
+    setGrow(glass, true);
+    setCollider(glass, true);
+    if (FridgeDoor) FridgeDoor->setLocalScale(kFridgeOpen);
+    setGrow(MakingBowl.get(), false);
+    if (MakingBowl && bowlPlacingPoint) MoveTo(*MakingBowl, bowlPlacingPoint->position(), 1.0f);
+}
+
+void MakingManager::FridgeCollider(eng::SceneObject* place) {
+    if (Glass && place) MoveTo(*Glass, place->position(), 1.0f);
+    if (FridgeDoor) {
+        FridgeDoor->setLocalScale(glm::vec3(1.0f));
+        if (auto* sprite = FridgeDoor->get<eng::SpriteView>()) sprite->drawOrder = kFridgeDoorInFront;
+    }
+    if (Glass) Glass->setLocalScale(glm::vec3(1.0f));
+    StartRoutine("FridgeClose");
+}
+
+eng::TimedRoutine MakingManager::FridgeClose() {
+    co_await eng::Wait(5.0f);
+    if (FridgeDoor) FridgeDoor->setLocalScale(kFridgeOpen);
+    setGrow(Glass.get(), true);
+    setCollider(Glass.get(), true);
+    show(FridgeButton.get(), true);
+}
+
+void MakingManager::FridgeButtonClick() {
+    show(FridgeButton.get(), false);
+    // The grow switched on when the fridge opened may still run; left on, it would undo the
+    // glass's size at the stove.
+    if (Glass) engine().tweener().stop(*Glass);
+    if (Glass && Stove) MoveTo(*Glass, Stove->position() + glm::vec3(0.0f, 1.0f, 0.0f), 1.0f);
+    if (FridgeDoor) {
+        if (auto* sprite = FridgeDoor->get<eng::SpriteView>()) sprite->drawOrder = kFridgeDoorBehind;
+        FridgeDoor->setLocalScale(glm::vec3(1.0f));
+    }
+    if (Glass) Glass->setLocalScale(kGlassOut);
+    StartRoutine("deco3");
+}
 
 void registerMakingManagerScripts() { eng::registerComponent<MakingManager>(); }
 

@@ -166,13 +166,39 @@ public:
     eng::TimedRoutine stopCream2(eng::Ref<eng::SceneObject> layer);
     void StoveClick2();
     eng::TimedRoutine stopFire();
+
+    // ---- Toppings, decoration and the cakes' completion ---------------------------------------
     void Cake1Layer1(eng::SceneObject* cake);
     void Cake1Layer2(eng::SceneObject* cake);
+    void ActiveCandy(eng::SceneObject* unused);
     void CandyLayer(eng::SceneObject* bin);
+    void Cake1Layer12(eng::SceneObject* cake);
+    void Cake1Layer13(eng::SceneObject* cake);
+    void Cake1Layer125(eng::SceneObject* cake);
+    eng::TimedRoutine deco2();
+    eng::TimedRoutine deco3();
+    void ShowDecotion(int category);
     void changeGarlish(eng::SceneObject* item, eng::SceneObject* bin);
     void changePaste(eng::SceneObject* item, eng::SceneObject* bin);
     void changeTop(eng::SceneObject* item, eng::SceneObject* bin);
-    void ShowDecotion(int category);
+    void decoDone();
+    eng::TimedRoutine Cake2();
+
+    // ---- Fruit, glass and fridge ---------------------------------------------------------------
+    void fruitClick(eng::SceneObject* fruit);
+    void KnifeAnimation();
+    void KnifeAnimation2();
+    void KnifeAnimation3();
+    eng::TimedRoutine MangoSlices();
+    eng::TimedRoutine AppleSlices();
+    eng::TimedRoutine bananaSlices();
+    void mangoSliceTouch(eng::SceneObject* slice);
+    void AppleSliceTouch(eng::SceneObject* slice);
+    void BananaSliceTouch(eng::SceneObject* slice);
+    void GlassTouch(eng::SceneObject* glass);
+    void FridgeCollider(eng::SceneObject* place);
+    eng::TimedRoutine FridgeClose();
+    void FridgeButtonClick();
 
     // Run-time state the tests read.
     int makingCounterValue() const { return makingCounter; }
@@ -181,6 +207,9 @@ public:
     float fillValueNow() const { return fillValue; }
     int bakesAtOvenButton() const { return f; }
     int creamCounterValue() const { return CreamCounter; }
+    int decoCounterValue() const { return decoCounter; }
+    int cakesFinished() const { return co; }
+    int sliceCounterValue() const { return sliceCounter; }
 
     static void describe(eng::Describe<MakingManager>& d);
 
@@ -214,6 +243,24 @@ private:
     void layerDone(eng::SceneObject& layer);
     // The item of the first cake at `index` tilted and moved over the third tin.
     eng::SceneObject* pourIntoThirdTin(int index, eng::SoundSource* sound);
+    // The decoration panel open: the table's groups hidden, the panel and its tick shown.
+    void openDecoration();
+    struct DecoCategory {
+        bool MakingManager::*flag;
+        int slot;
+        SpriteList MakingManager::*sprites;
+        SpriteList MakingManager::*firstChildSprites;  // null: none
+    };
+    void changeDecoration(const DecoCategory& category, eng::SceneObject* item, eng::SceneObject* bin);
+    // The closings of the first and second finished cake.
+    void closeFirstCake();
+    void closeSecondCake();
+    void clearTable();
+    // The third cake's knife on one fruit: the cut, then its slices after 2 s.
+    void cut(eng::TimedRoutine (MakingManager::*slicesRoutine)());
+    void slicesShown(eng::SceneObject* slices, int fruit);
+    // A slice used up and counted; true when the count reaches `slices` (it starts again).
+    bool useSlice(eng::SceneObject* slice, int slices);
 
     eng::Ref<eng::StateAnimator> ChefAnimator;
     ObjRef chefParent;

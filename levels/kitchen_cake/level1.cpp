@@ -165,30 +165,6 @@ eng::TimedRoutine level1::fridgeDone() {
     arrowBack->setActive(true);
 }
 
-// ---- Steps of the phases still to come ----------------------------------------------------
-// They exist so that the relay, the drag tool and the scenes can reach them; until their
-// phase is built they do nothing.
-
-void level1::EatFun() {}
-void level1::bombBlastFun() {}
-void level1::retry() {}
-void level1::decgridIn1() {}
-void level1::changeDec1() {}
-void level1::changeDec2() {}
-void level1::changeDec3() {}
-void level1::changeDec4() {}
-void level1::changeDec5() {}
-void level1::changeDec6() {}
-void level1::changeDec7() {}
-void level1::changeDec8() {}
-void level1::changeDec9() {}
-void level1::tickPress1() {}
-void level1::coneDecApply1(eng::SceneObject&) {}
-void level1::coneDecApply2(eng::SceneObject&) {}
-void level1::coneDecApply3(eng::SceneObject&) {}
-void level1::shapeCPlaceFun(eng::SceneObject&) {}
-eng::TimedRoutine level1::tray2Come2() { co_return; }
-
 // ---- Registration ---------------------------------------------------------------------------
 
 void level1::describe(eng::Describe<level1>& d) {
@@ -495,6 +471,16 @@ void level1::describe(eng::Describe<level1>& d) {
         .routine("bowlCome22", &level1::bowlCome22)
         .routine("tray2Blink", &level1::tray2Blink)
         .routine("tray2Come2", &level1::tray2Come2)
+        .routine("shapeCBlink", &level1::shapeCBlink)
+        .routine("shapeCPlace", &level1::shapeCPlace)
+        .routine("cakedecoCome", &level1::cakedecoCome)
+        .routine("decGridCome", &level1::decGridCome)
+        .routine("tickBtnPress1", &level1::tickBtnPress1)
+        .routine("coneCome", &level1::coneCome)
+        .routine("coneCome2", &level1::coneCome2)
+        .routine("coneCome3", &level1::coneCome3)
+        .routine("bombBlast", &level1::bombBlast)
+        .routine("eatCake", &level1::eatCake)
         .routine("gridColor2Come", &level1::gridColor2Come);
 }
 

@@ -317,8 +317,18 @@ public:
     eng::TimedRoutine TakeScreenshotAndSave();
     eng::TimedRoutine Reactive();
 
-    // ---- Entrances of the phases still to come, started by name
+    // ---- Shaped cake, decoration, bomb and eating
     eng::TimedRoutine tray2Come2();
+    eng::TimedRoutine shapeCBlink();
+    eng::TimedRoutine shapeCPlace(Obj obj);
+    eng::TimedRoutine cakedecoCome();
+    eng::TimedRoutine decGridCome();
+    eng::TimedRoutine tickBtnPress1();
+    eng::TimedRoutine coneCome();
+    eng::TimedRoutine coneCome2();
+    eng::TimedRoutine coneCome3();
+    eng::TimedRoutine bombBlast();
+    eng::TimedRoutine eatCake();
 
     static void describe(eng::Describe<level1>& d);
 
@@ -339,6 +349,24 @@ private:
     void sprayStep(eng::SceneObject& spot, eng::SceneObject& spray, bool& working, int k, bool tickAtOnce);
     // The glitter choice is confirmed once.
     bool glitterConfirmed = false;
+
+    // The shaped cake's outline shown in full colour (both passes of the placement).
+    void showShapeOutline();
+    // The three cone decorations differ only in these.
+    struct ConeDecoration {
+        eng::SceneObject* layer;
+        const Sprites* sprites;
+        const Objs* spots;
+        const char* entrance;
+    };
+    ConeDecoration coneDecoration(int k);
+    void pickConeDecoration(int k);
+    eng::TimedRoutine coneIn(int k);
+    void pipeCone(eng::SceneObject& spot, int k);
+    void clearConeWork(bool sendCone);
+    void placePiece(eng::SceneObject& slot, const Sprites& sprites, const char* handler, const char* array);
+    // The decoration is confirmed once.
+    bool decorationConfirmed = false;
 
     // Each pan runs once per visit of the scene: a second tap on an arrow whose trip has
     // begun is ignored, so the shopping counters never reset halfway and the batter never

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -44,13 +46,14 @@ protected:
         return s ? s->name : "";
     }
 
-    // Waits out the intro, then taps through every step of the level.
-    void playThroughTheSteps() {
+    // Waits out the intro, then taps through every step of the level (up to the dress-up).
+    void playThroughTheSteps(bool dress = true) {
+        const int intros = h.logCount("Innn");
         h.seconds(2.5f);
         EXPECT_TRUE(test::Near(at("Canvas/Title").localScale(), glm::vec3(1.0f), 0.01f)) << "the title popped";
         EXPECT_TRUE(test::Near(at("Canvas/Tray").position(), at("Canvas/TrayTo").position()))
             << "the tray slid in after the title";
-        EXPECT_EQ(h.logCount("Innn"), 1);
+        EXPECT_EQ(h.logCount("Innn"), intros + 1);
 
         // Step 0: the cupboard, three taps.
         EXPECT_TRUE(test::Near(at("Canvas/Arrow").position(), at("Canvas/Steps/Step0").position()));
@@ -79,7 +82,8 @@ protected:
         pourAndServe();
         buildAndCook();
         cleanUp();
-        sweetsIntoTheJar();
+        binSweetsAndShelf();
+        if (dress) dressUp();
     }
 
     // Press on an object, drag it to a point in a few moves and release there.
@@ -210,6 +214,8 @@ protected:
         test::click(h, at("Canvas/Steps/Step4"));
         ASSERT_TRUE(at("Canvas/Popups/Popup4").isActiveSelf());
         eng::NativeBridge& bridge = h.engine().services().nativeBridge();
+        const int vibrations = h.engine().services().count("Vibrator", "vibrate");
+        const int cancels = h.engine().services().count("Vibrator", "cancel");
 
         const glm::vec3 spongeHome = where(p + "Sponge");
         const glm::vec3 dirt = (where(p + "Dirt/Dirt0") + where(p + "Dirt/Dirt3")) * 0.5f;
@@ -223,8 +229,8 @@ protected:
         EXPECT_FLOAT_EQ(at(p + "Bar").localScale().x, 0.01f);
         EXPECT_FALSE(at(p + "Face/Eyes").get<game::EyeBlinkControl>()->isEyeClose) << "the eyes open again";
         EXPECT_TRUE(at(p + "Bubble").isActiveSelf()) << "the thought bubble shows";
-        EXPECT_EQ(h.engine().services().count("Vibrator", "vibrate"), 1);
-        EXPECT_EQ(h.engine().services().count("Vibrator", "cancel"), 1);
+        EXPECT_EQ(h.engine().services().count("Vibrator", "vibrate"), vibrations + 1);
+        EXPECT_EQ(h.engine().services().count("Vibrator", "cancel"), cancels + 1);
         EXPECT_FALSE(bridge.isVibrating()) << "the vibration was cancelled";
         test::release(h);
         EXPECT_TRUE(test::Near(where(p + "Sponge"), spongeHome)) << "the release does nothing";
@@ -257,26 +263,189 @@ protected:
         EXPECT_FALSE(at("Canvas/Popups/Popup4").isActiveSelf());
     }
 
-    // Step 5: the scoop carries two sweets into the jar.
-    void sweetsIntoTheJar() {
+    std::string textOf(const std::string& path) { return at(path).get<eng::UiText>()->text; }
+    // Whether an object is turned by `z` degrees about the screen's axis.
+    bool turnedTo(const std::string& path, float z) {
+        const glm::quat want = glm::quat(glm::radians(glm::vec3(0.0f, 0.0f, z)));
+        return std::abs(glm::dot(at(path).rotation(), want)) > 0.99999f;
+    }
+
+    // Step 5: the rubbish into the bin, the scoop carries two sweets into the jar, then the
+    // shelf is tidied and the spray wets its spots, under the wall clock.
+    void binSweetsAndShelf() {
         const std::string p = "Canvas/Popups/Popup5/";
         test::click(h, at("Canvas/Steps/Step5"));
         ASSERT_TRUE(at("Canvas/Popups/Popup5").isActiveSelf());
+        EXPECT_FALSE(at(p + "Scoop").isActiveSelf()) << "the sweets wait for the bin";
+        h.seconds(1.05f);  // the bin slides in; it is named by its index now, the rubbish by group
+        EXPECT_EQ(textOf(p + "BinCount"), "0 / 3");
+        const std::string bin = p + "Bin/0", peel = p + "Rubbish/DragObjects-0-0";
+        const auto lidAngle = [&] {
+            const float z = at(bin + "/Lid").eulerAngles().z;
+            return z > 180.0f ? z - 360.0f : z;
+        };
+
+        // The lid opens over the bin; the peel dropped far away glides back.
+        const glm::vec3 peelHome = where(peel);
+        test::pressOn(h, at(peel));
+        test::dragTo(h, where(bin) + glm::vec3(-1.5f, 2.0f, 0.0f), 4);
+        h.seconds(1.05f);
+        EXPECT_NEAR(lidAngle(), -40.0f, 0.01f) << "open while the peel hovers within 3";
+        test::dragTo(h, {-2.0f, 2.0f, 0.0f}, 4);
+        test::release(h);
+        h.seconds(1.05f);
+        EXPECT_TRUE(test::Near(where(peel), peelHome));
+        EXPECT_NEAR(lidAngle(), 0.0f, 0.01f);
+        EXPECT_EQ(textOf(p + "BinCount"), "0 / 3");
+        for (const char* item : {"Rubbish/DragObjects-0-0", "Rubbish/DragObjects-0-1", "Rubbish/DragObjects-0-2"}) {
+            dragOnto(p + item, where(bin));
+            EXPECT_FALSE(at(p + item).isActiveSelf()) << item;
+            if (item[std::strlen(item) - 1] == '0') {
+                EXPECT_EQ(textOf(p + "BinCount"), "1 / 3");
+            }
+        }
+        EXPECT_TRUE(at(bin + "/InBin/CanIn").isActiveSelf());
+        h.seconds(1.05f);
+        EXPECT_TRUE(test::Near(where(bin), where(p + "Bin/DustBinOutPos"))) << "the bin slid out";
+        EXPECT_FALSE(at(p + "Bin").isActiveSelf());
+
+        // The sweets.
         h.seconds(0.8f);  // the jar pops in; it is named by its index now, the sweets by group
         const glm::vec3 scoopHome = where(p + "Scoop");
         dragOnto(p + "Scoop", where(p + "0"));  // nothing carried yet
         EXPECT_TRUE(test::Near(where(p + "Scoop"), scoopHome));
-        for (const char* sweet : {"Tray/DragObjects-0-0", "Tray/DragObjects-0-1"}) {
+        for (int i = 0; i < 2; ++i) {
+            const std::string sweet = p + "Tray/DragObjects-0-" + std::to_string(i);
             test::pressOn(h, at(p + "Scoop"));
-            test::dragTo(h, where(p + sweet), 4);
-            EXPECT_FALSE(at(p + sweet).isActiveSelf()) << sweet << " is on the scoop";
+            test::dragTo(h, where(sweet), 4);
+            EXPECT_FALSE(at(sweet).isActiveSelf()) << sweet << " is on the scoop";
             test::dragTo(h, where(p + "0"), 4);
+            // The wall clock of the next part reads the device's clock as it starts.
+            if (i == 1) h.engine().services().setLocalClock(eng::makeLocalDateTime(2026, 6, 1, 21, 10, 5));
             test::release(h);
+            if (i == 0) {
+                EXPECT_EQ(textOf(p + "Count"), "1/2");
+            }
         }
         EXPECT_TRUE(at(p + "0/In0").isActiveSelf());
         EXPECT_EQ(sprite(p + "0/In1"), "Lolly");
-        EXPECT_EQ(at(p + "Count").get<eng::UiText>()->text, "2/2");
+        EXPECT_EQ(textOf(p + "Count"), "2/2");
+
+        // The shelf: the book dropped far away returns, then both go up.
+        const std::string t = p + "Tidy/";
+        ASSERT_TRUE(at(p + "Tidy").isActiveSelf());
+        h.frames(2);
+        EXPECT_TRUE(turnedTo(t + "Clock/Second", -30.0f));
+        EXPECT_TRUE(turnedTo(t + "Clock/Minute", -60.0f));
+        EXPECT_TRUE(turnedTo(t + "Clock/Hour", -630.0f)) << "21 h on a clock of 12";
+        h.seconds(2.05f);  // the panel pops in
+        const std::string book = t + "Panel/DragObjects-0-0";
+        const glm::vec3 bookHome = where(book);
+        dragOnto(book, where(t + "Panel/0") + glm::vec3(0.0f, 2.5f, 0.0f));
+        EXPECT_TRUE(test::Near(where(book), bookHome));
+        EXPECT_EQ(textOf(t + "Panel/TidyCount"), "");
+        dragOnto(book, where(t + "Panel/0"));
+        EXPECT_EQ(textOf(t + "Panel/TidyCount"), "1/15");
+        dragOnto(t + "Panel/DragObjects-0-1", where(t + "Panel/0"));
+        EXPECT_EQ(textOf(t + "Panel/TidyCount"), "2/15");
+        EXPECT_TRUE(at(t + "Panel/0/VaseOn").isActiveSelf());
+
+        // The spray wets both spots in five hits.
+        h.seconds(0.8f);  // it pops in
+        ASSERT_TRUE(at(t + "1").isActiveSelf());
+        const glm::vec3 sprayHome = where(t + "1");
+        const glm::vec3 spots = (where(t + "Wet/Wet0") + where(t + "Wet/Wet1")) * 0.5f;
+        test::pressOn(h, at(t + "1"));
+        test::dragTo(h, sprayHome + glm::vec3(0.1f, 0.0f, 0.0f), 1);
+        rubAround(spots, 4);
+        EXPECT_NEAR(alphaOf(t + "Wet/Wet1"), 0.8f, 1e-5f);
+        EXPECT_TRUE(at("Canvas/Popups/Popup5").isActiveSelf());
+        rubAround(spots, 1);
+        EXPECT_FLOAT_EQ(alphaOf(t + "Wet/Wet0"), 1.0f);
+        EXPECT_FALSE(at(t + "1").isActiveSelf());
+        EXPECT_TRUE(test::Near(where(t + "1"), sprayHome));
+        test::release(h);
         EXPECT_FALSE(at("Canvas/Popups/Popup5").isActiveSelf());
+    }
+
+    eng::Color colourOf(const std::string& path) { return at(path).get<eng::UiImage>()->color; }
+
+    // The hat panel of step 6: a hat onto the doll, then done; the cookie into the mouth.
+    void hatAndBite(const std::string& hat) {
+        const std::string p = "Canvas/Popups/Popup6/";
+        dragOnto(p + "HatPanel/" + hat, where(p + "Doll/Hat"));
+        EXPECT_TRUE(at(p + "HatDone").isActiveSelf());
+        EXPECT_FLOAT_EQ(alphaOf(p + "HatPanel/" + hat), 1.0f) << "the button never leaves the panel";
+        EXPECT_FALSE(at(p + "Carry").isActiveSelf());
+        h.seconds(1.05f);  // the wipe
+        test::click(h, at(p + "HatDone"));
+        h.seconds(0.75f);  // the panel shrinks away
+        ASSERT_TRUE(at(p + "Feed").isActiveSelf());
+        dragOnto(p + "Feed/Foods/0", where(p + "Doll/Mouth"));
+        EXPECT_FALSE(at(p + "Feed/Foods/0").isActiveSelf());
+        EXPECT_TRUE(at(p + "Doll/Mouth/Bite").isActiveSelf()) << "a bite";
+        h.seconds(5.05f);
+        EXPECT_FALSE(at(p + "Doll/Mouth/Bite").isActiveSelf());
+        ASSERT_TRUE(at(p + "Dressup").isActiveSelf());
+    }
+
+    // Step 6: a hat, a cookie, then the outfit: a top from the second page and a colour for
+    // the shoes.
+    void dressUp() {
+        const std::string p = "Canvas/Popups/Popup6/", d = p + "Dressup/";
+        test::click(h, at("Canvas/Steps/Step6"));
+        ASSERT_TRUE(at("Canvas/Popups/Popup6").isActiveSelf());
+        EXPECT_EQ(sprite(p + "Doll/Hat"), "HatRed") << "nothing stored: the first hat";
+        h.seconds(0.1f);
+        hatAndBite("2");
+        EXPECT_EQ(sprite(p + "Doll/Hat"), "HatGreen");
+        EXPECT_EQ(sprite(p + "Doll/Top"), "TopRed") << "nothing stored: each part's first prop";
+        EXPECT_TRUE(at(d + "PartPanel").isActiveSelf());
+
+        test::click(h, at(d + "PartPanel/PartTop"));
+        ASSERT_TRUE(at(d + "PropPanel").isActiveSelf());
+        EXPECT_FALSE(at(d + "PropPanel/PrevPage").isActiveSelf());
+        EXPECT_TRUE(at(d + "PropPanel/Props/1").isActiveSelf());
+        test::click(h, at(d + "PropPanel/NextPage"));
+        EXPECT_TRUE(at(d + "PropPanel/PrevPage").isActiveSelf());
+        EXPECT_FALSE(at(d + "PropPanel/NextPage").isActiveSelf());
+        const std::string stripes = d + "PropPanel/Props/2";
+        ASSERT_TRUE(at(stripes).isActiveSelf()) << "the second page holds one top";
+        EXPECT_FALSE(at(d + "PropPanel/Props/1").isActiveSelf());
+        const glm::vec3 propHome = where(stripes);
+        dragOnto(stripes, where(p + "Doll/Top") + glm::vec3(0.0f, -1.5f, 0.0f));  // exactly the reach
+        EXPECT_EQ(sprite(p + "Doll/Top"), "TopRed");
+        EXPECT_TRUE(test::Near(where(stripes), propHome));
+        dragOnto(stripes, where(p + "Doll/Top"));
+        EXPECT_EQ(sprite(p + "Doll/Top"), "TopStripes");
+        EXPECT_TRUE(test::Near(where(stripes), propHome)) << "the prop always returns";
+        EXPECT_FALSE(at(d + "OutfitDone").isActiveSelf());
+
+        test::click(h, at(d + "PartPanel/PartShoes"));
+        EXPECT_FALSE(at(d + "PropPanel/NextPage").isActiveSelf()) << "one page";
+        dragOnto(d + "PropPanel/Props/4", where(p + "Doll/Shoes"));
+        EXPECT_EQ(colourOf(p + "Doll/Shoes"), (eng::Color{70.0f, 110.0f, 255.0f, 255.0f}));
+        h.seconds(0.35f);  // the wipe over the dummy
+        EXPECT_FALSE(at(p + "Doll/ShoesDummy").isActiveSelf());
+        ASSERT_TRUE(at(d + "OutfitDone").isActiveSelf());
+        test::click(h, at(d + "OutfitDone"));
+        EXPECT_FALSE(at("Canvas/Popups/Popup6").isActiveSelf());
+        EXPECT_EQ(prefs().GetInt("DecorPartsHat", -1), 2);
+        EXPECT_EQ(prefs().GetInt("DecorPartsOutfit0", -1), 2);
+        EXPECT_EQ(prefs().GetInt("DecorPartsOutfit1", -1), 4);
+    }
+
+    // The looks stored by the play before show when each manager starts, not at the load.
+    void dressUpAgain() {
+        const std::string p = "Canvas/Popups/Popup6/";
+        EXPECT_EQ(sprite(p + "Doll/Hat"), "HatPlain");
+        test::click(h, at("Canvas/Steps/Step6"));
+        EXPECT_EQ(sprite(p + "Doll/Hat"), "HatGreen");
+        EXPECT_EQ(sprite(p + "Doll/Top"), "TopPlain") << "the outfit's manager has not started";
+        h.seconds(0.1f);
+        hatAndBite("1");
+        EXPECT_EQ(sprite(p + "Doll/Top"), "TopStripes");
+        EXPECT_EQ(colourOf(p + "Doll/Shoes"), (eng::Color{70.0f, 110.0f, 255.0f, 255.0f}));
     }
 
     test::Harness h;
@@ -290,7 +459,8 @@ TEST_F(L1Scene, AFirstRunPlaysGradeZeroThroughAndOpensTheNextGrade) {
     EXPECT_EQ(sprite("Canvas/Background"), "L1Background0");
     EXPECT_EQ(sprite("Canvas/Character"), "Kid0");
     for (const char* popup : {"Canvas/Popups/Popup0", "Canvas/Popups/Popup1", "Canvas/Popups/Popup2",
-                              "Canvas/Popups/Popup3", "Canvas/Popups/Popup4", "Canvas/Popups/Popup5"})
+                              "Canvas/Popups/Popup3", "Canvas/Popups/Popup4", "Canvas/Popups/Popup5",
+                              "Canvas/Popups/Popup6"})
         EXPECT_FALSE(at(popup).isActiveSelf()) << popup << ": no pop-up before its tap";
 
     playThroughTheSteps();
@@ -310,6 +480,12 @@ TEST_F(L1Scene, AFirstRunPlaysGradeZeroThroughAndOpensTheNextGrade) {
     EXPECT_FALSE(at("Canvas/Grades/Grade1/Lock").isActiveSelf());
     EXPECT_TRUE(at("Canvas/Grades/Grade0/Badge").isActiveSelf());
     EXPECT_TRUE(at("Canvas/Grades/Grade2/Lock").isActiveSelf());
+
+    // Again, up to the dress-up.
+    test::click(h, at("Canvas/Grades/Grade0"));
+    ASSERT_EQ(h.engine().activeSceneName(), "L1");
+    playThroughTheSteps(false);
+    dressUpAgain();
 }
 
 TEST_F(L1Scene, TheLastGradeMarksItselfFinishedAndUnlocksNothing) {

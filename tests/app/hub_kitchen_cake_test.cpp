@@ -7,7 +7,9 @@
 
 #include "app/game_modules.hpp"
 #include "engine/engine.hpp"
+#include "engine/physics.hpp"
 #include "engine/scene_file.hpp"
+#include "levels/kitchen_cake/level1.hpp"
 #include "support/harness.hpp"
 #include "support/pointer.hpp"
 
@@ -37,6 +39,23 @@ TEST_F(HubToKitchenCake, TheHubsButtonOpensTheLevel) {
     h.seconds(2.0f);
     EXPECT_EQ(h.engine().activeSceneName(), "level1");
     EXPECT_NE(eng::findByPath(h.engine(), "level1"), nullptr) << "the level's own object is there";
+}
+
+// With the hub's lasting objects about, the first visit's road starts and its first tool works:
+// the cream knife spreads the first spot.
+TEST_F(HubToKitchenCake, TheFirstVisitStartsWithTheCreamFromTheHub) {
+    ASSERT_TRUE(h.engine().loadSceneNow("Home")) << h.log().back();
+    h.seconds(1.0f);
+    test::click(h, at("Canvas/Families/KitchenCake"));
+    h.seconds(4.5f);
+    ASSERT_EQ(h.engine().activeSceneName(), "level1");
+    eng::SceneObject& knife = at("knife2");
+    ASSERT_TRUE(knife.get<eng::ColliderBox>()->enabled()) << "the cream knife is offered";
+    test::pressOn(h, knife);
+    test::dragTo(h, at("dollCake/creamSpotA0"), 3);
+    test::hold(h, 3);
+    test::release(h);
+    EXPECT_EQ(game::level1::Instance()->MaskCounter, 1);
 }
 
 TEST_F(HubToKitchenCake, TheCookingLevelsMenuOpensTheLevel) {

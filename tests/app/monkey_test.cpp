@@ -47,10 +47,6 @@ constexpr int kFramesAway = 600;
 // mended now. Error lines raised while such a scene is the active one are printed but do not
 // fail the run (whichever scene the run soaks). Each row names the fault; remove it with the fix.
 const std::map<std::string, std::string> kKnownFaultsBeingFixed = {
-    {"Level2N", "level1DragTool.OnPointerRelease on the powder: the scene sets no level1.bowl2"},
-    {"Level3N", "level1DragTool.OnPointerRelease on the powder: the scene sets no level1.bowl2"},
-    {"Level5N", "level1.bgMoveToFridge and bowlcreamcome: the scene sets no level1.bgBack"},
-    {"Level6N", "level1.bgMoveToFridge: the scene sets no level1.bgBack"},
 };
 
 unsigned envNumber(const char* name, unsigned fallback) {

@@ -1,8 +1,11 @@
-// The walk through the shipped scenes: from the scene the game opens with, every binding that
-// can load a scene is set off (button and other step events, clip events) and every scene name
-// that a script holds in a field is taken, and every scene reached this way must load. It
-// registers the scripts of every built game library, so it follows the level scenes as they
-// are added, and it keeps the list of scene names in docs/scenes.md true.
+// The walk through the shipped scenes: from the scene the game opens with, and then from every
+// scene file the hub's roads do not reach, every binding that can load a scene is set off
+// (button and other step events, clip events) and every scene name that a script holds in a
+// field is taken, and every scene reached this way must load. The names the scripts' code
+// loads are read from their sources and checked the same way. It registers the scripts of
+// every built game library, so it follows the level scenes as they are added, and it keeps the
+// list of scene names in docs/scenes.md true: a scene that no file provides is listed as not
+// part of the game, with the reason.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -19,6 +22,7 @@
 
 #include "app/game_modules.hpp"
 #include "app/options.hpp"
+#include "app/sample_scripts.hpp"
 #include "engine/media.hpp"
 #include "engine/scene_file.hpp"
 #include "engine/script.hpp"
@@ -178,11 +182,12 @@ class SceneWalk : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         eng::registerEngineComponents();
+        app::registerSampleScripts();
         app::registerGameScripts();
     }
 };
 
-TEST_F(SceneWalk, EveryBindingFromTheDefaultSceneLeadsToASceneThatLoadsOrIsListedAsNotYetPartOfTheGame) {
+TEST_F(SceneWalk, EveryBindingOfEveryShippedSceneLeadsToASceneThatLoadsOrIsListedAsNotYetPartOfTheGame) {
     const eng::SceneFileIndex index = eng::indexSceneFiles(kScenes);
     ASSERT_TRUE(index.duplicates.empty()) << index.duplicates.begin()->second;
     const std::map<std::string, std::string> documented = documentedScenes();
@@ -198,7 +203,20 @@ TEST_F(SceneWalk, EveryBindingFromTheDefaultSceneLeadsToASceneThatLoadsOrIsListe
         queue.push_back(scene);
     };
 
-    while (!queue.empty()) {
+    // The scenes the hub's roads reach, once the walk from the hub is done.
+    std::set<std::string> fromTheHub;
+    const auto nextUnreachedFile = [&] {
+        if (fromTheHub.empty())
+            for (const auto& [name, from] : reachedFrom) fromTheHub.insert(name);
+        for (const auto& [name, file] : index.files)
+            if (!reachedFrom.count(name)) {
+                reach(name, "its own file (no road from the hub reaches it)");
+                return true;
+            }
+        return false;
+    };
+
+    while (!queue.empty() || nextUnreachedFile()) {
         const std::string scene = queue.front();
         queue.pop_front();
         const std::string& from = reachedFrom[scene];
@@ -260,9 +278,81 @@ TEST_F(SceneWalk, EveryBindingFromTheDefaultSceneLeadsToASceneThatLoadsOrIsListe
     // Every menu scene is reachable from the hub.
     for (const auto& [name, file] : index.files) {
         if (file.parent_path().filename() == "menus") {
-            EXPECT_TRUE(reachedFrom.count(name)) << "no binding leads to the menu scene \"" << name << "\"";
+            EXPECT_TRUE(fromTheHub.count(name)) << "no binding leads to the menu scene \"" << name << "\"";
         }
     }
+}
+
+// The scene names in the scripts' code: `eng::loadScene("Name")` (or a script's own
+// `LoadScene`), or a named constant (`kHomeScene = "HomeTitle"`) handed to it. Names the code computes (the active scene, a
+// field, a stored pref) are the scene files' and the prefs' business, walked above.
+std::map<std::string, std::string> scenesLoadedByCode() {
+    static const std::regex literal(R"re([lL]oadScene\(\s*"([^"]+)"\s*\))re");
+    static const std::regex named(R"re([lL]oadScene\(\s*(k\w+)\s*\))re");
+    static const std::regex constant(R"re((k\w+)\s*=\s*"([^"]+)")re");
+    std::map<std::string, std::string> constants, loads;
+    std::vector<std::pair<std::string, std::string>> namedLoads;  // constant, where
+    for (const char* folder : {"core", "frontend", "activities", "levels"}) {
+        const fs::path root = fs::path(KITCHEN_SOURCE_DIR) / folder;
+        if (!fs::exists(root)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            const std::string ext = entry.path().extension().string();
+            if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".hpp")) continue;
+            std::ifstream in(entry.path());
+            const std::string where = fs::relative(entry.path(), KITCHEN_SOURCE_DIR).generic_string();
+            std::string line;
+            for (int n = 1; std::getline(in, line); ++n) {
+                const std::string at = where + ":" + std::to_string(n);
+                std::smatch m;
+                if (std::regex_search(line, m, literal)) loads.emplace(m[1], at);
+                if (std::regex_search(line, m, named)) namedLoads.emplace_back(m[1], at);
+                if (std::regex_search(line, m, constant)) constants.emplace(m[1], m[2]);
+            }
+        }
+    }
+    for (const auto& [name, at] : namedLoads) {
+        const auto c = constants.find(name);
+        loads.emplace(c == constants.end() ? "constant " + name + " (not found)" : c->second, at);
+    }
+    return loads;
+}
+
+TEST_F(SceneWalk, EverySceneTheScriptsLoadByNameIsListedAndLoadsOrIsNotPartOfTheGame) {
+    const eng::SceneFileIndex index = eng::indexSceneFiles(kScenes);
+    const std::map<std::string, std::string> documented = documentedScenes();
+    const std::map<std::string, std::string> loads = scenesLoadedByCode();
+    EXPECT_TRUE(loads.count("HomeTitle")) << "the source scan found the grade home's load";
+    for (const auto& [scene, at] : loads) {
+        SCOPED_TRACE(at);
+        const auto doc = documented.find(scene);
+        ASSERT_NE(doc, documented.end()) << "\"" << scene << "\" is not listed in docs/scenes.md";
+        if (doc->second == kNotYet) {
+            EXPECT_FALSE(index.files.count(scene)) << "\"" << scene << "\" has a file now: docs/scenes.md must name it";
+            continue;
+        }
+        ASSERT_TRUE(index.files.count(scene)) << "\"" << scene << "\": docs/scenes.md names " << doc->second
+                                              << ", which is not there";
+        Visit v;
+        EXPECT_TRUE(v.load(scene)) << "\"" << scene << "\" does not load: " << v.h.log().back();
+    }
+}
+
+TEST_F(SceneWalk, EverySceneThatIsNotPartOfTheGameSaysWhy) {
+    const eng::SceneFileIndex index = eng::indexSceneFiles(kScenes);
+    const std::map<std::string, std::string> reasons = test::notAuthoredReasons();
+    int notYet = 0;
+    for (const auto& [scene, provider] : documentedScenes()) {
+        if (provider != kNotYet) continue;
+        ++notYet;
+        const auto reason = reasons.find(scene);
+        EXPECT_TRUE(reason != reasons.end() && !reason->second.empty())
+            << "docs/scenes.md lists \"" << scene << "\" as " << kNotYet << " but gives no reason (\""
+            << test::kNotAuthoredBecause << "...\" in its \"loaded by\" cell)";
+        if (const auto file = index.files.find(scene); file != index.files.end())
+            ADD_FAILURE() << "\"" << scene << "\" is provided by " << file->second.generic_string()
+                          << ": its row in docs/scenes.md must name the file";
+    }
+    EXPECT_EQ(reasons.size(), static_cast<std::size_t>(notYet));
 }
 
 }  // namespace

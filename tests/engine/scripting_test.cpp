@@ -140,6 +140,58 @@ TEST(CallsByName, OverloadChoiceAndInactiveTargets) {
     EXPECT_EQ(cook.calls.back(), "Take(null)");
 }
 
+// A drop delivers the dragged item and what it met: a method of two objects, chosen only by the
+// two-object send; a method of that name without parameters is called without them.
+class Tray : public eng::SceneScript {
+    ENGINE_COMPONENT(Tray)
+public:
+    std::vector<std::string> calls;
+    void Drop(SceneObject* item, SceneObject* onto) {
+        calls.push_back(std::string(item ? item->name : "null") + "->" + (onto ? onto->name : "null"));
+    }
+    void Tap() { calls.push_back("Tap"); }
+    void Spill(SceneObject*, SceneObject*) { throw eng::ScriptError("spilt"); }
+    static void describe(eng::Describe<Tray>& d) {
+        d.method("Drop", &Tray::Drop).method("Tap", &Tray::Tap).method("Spill", &Tray::Spill);
+    }
+};
+
+class Scale : public eng::SceneScript {
+    ENGINE_COMPONENT(Scale)
+public:
+    int spilt = 0;
+    std::vector<std::string> weighed;
+    void Spill(SceneObject*, SceneObject*) { ++spilt; }
+    // A step that needs both objects takes them by reference.
+    void Weigh(SceneObject& item, SceneObject& onto) { weighed.push_back(item.name + "->" + onto.name); }
+    static void describe(eng::Describe<Scale>& d) { d.method("Spill", &Scale::Spill).method("Weigh", &Scale::Weigh); }
+};
+
+TEST(CallsByName, TwoObjectMethods) {
+    test::Harness h;
+    auto& o = h.object("Table");
+    auto& tray = o.add<Tray>();
+    auto& scale = o.add<Scale>();
+    auto& cake = h.object("Cake");
+    auto& box = h.object("Box");
+    EXPECT_EQ(Tray::staticType().method("Drop", eng::ArgKind::Object), nullptr);
+    eng::send(o, "Drop", &cake, &box);
+    eng::send(o, "Tap", &cake, &box);
+    eng::send(o, "Drop", eng::Ref<SceneObject>(&cake));  // one argument: no such call
+    eng::send(o, "Drop", nullptr, &box);
+    EXPECT_EQ(tray.calls, (std::vector<std::string>{"Cake->Box", "Tap", "null->Box"}));
+    // Each call is guarded on its own.
+    eng::send(o, "Spill", &cake, &box);
+    EXPECT_EQ(scale.spilt, 1);
+    EXPECT_TRUE(h.logContains("spilt"));
+    // By reference: a missing object is a script error of that call, logged.
+    h.clearLog();
+    eng::send(o, "Weigh", &cake, &box);
+    eng::send(o, "Weigh", &cake, nullptr);
+    EXPECT_EQ(scale.weighed, (std::vector<std::string>{"Cake->Box"}));
+    EXPECT_TRUE(h.logContains("Weigh needs two objects"));
+}
+
 TEST(CallsByName, SetActiveSwitchesTheTargetItself) {
     test::Harness h;
     auto& panel = h.object("Terms");

@@ -1,83 +1,12 @@
 // The bakery level's set-up per scene and pass, and its per-frame stations, on a small scene
 // holding only what those read.
-#include <gtest/gtest.h>
-
-#include <string>
-
-#include "core/core.hpp"
-#include "core/motion.hpp"
-#include "engine/engine.hpp"
-#include "engine/physics.hpp"
-#include "engine/prefs.hpp"
-#include "engine/scene_file.hpp"
-#include "engine/ui.hpp"
-#include "levels/bakery/bakery.hpp"
-#include "levels/bakery/level_managerr.hpp"
-#include "levels/cake_making/cake_making.hpp"
-#include "support/harness.hpp"
-#include "support/pointer.hpp"
+#include "bakery_fixture.hpp"
 
 namespace {
 
+using bakery_test::BakeryLevel;
 using eng::SceneObject;
 using game::LevelManagerr;
-
-class BakeryLevel : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        eng::registerEngineComponents();
-        game::registerCoreScripts();
-        game::registerCakeMakingScripts();
-        game::registerBakeryScripts();
-    }
-    void SetUp() override { eng::prefs().DeleteAll(); }
-
-    void load(const std::string& scene) {
-        h.loadScene(scene, [&](eng::Engine& e) {
-            SceneObject& o = e.createObject("LevelManager");
-            level = &o.add<LevelManagerr>();
-            auto obj = [&](const char* name, int children = 0) -> SceneObject* {
-                SceneObject& s = e.createObject(name);
-                for (int i = 0; i < children; ++i) e.createObject(name + std::to_string(i), &s);
-                return &s;
-            };
-            for (int i = 0; i < 18; ++i) {
-                SceneObject& t = *obj(("tool" + std::to_string(i)).c_str(), 1);
-                t.add<game::ScaleHelper>().setEnabled(false);
-                t.add<eng::ColliderBox>().setEnabled(false);
-                level->MixingTool.push_back(&t);
-            }
-            for (int i = 0; i < 14; ++i) {
-                SceneObject& l = *obj(("layer" + std::to_string(i)).c_str());
-                l.add<eng::SpriteView>().color = {0.2f, 0.4f, 0.6f, 0.0f};
-                level->BowlLayers.push_back(&l);
-            }
-            level->statusSlider = &obj("statusSlider")->add<eng::Slider>();
-            level->statusSlider->object().setActive(false);
-            level->bowl = obj("bowl", 12);
-            level->oven = obj("oven", 4);
-            level->ovenButton = obj("ovenButton");
-            level->ToolParent1 = obj("ToolParent1");
-            level->ToolParent2 = obj("ToolParent2");
-            level->ToolParent3 = obj("ToolParent3");
-            level->cone = obj("cone");
-            level->mainCake = obj("mainCake", 4);
-            level->mainCake2 = obj("mainCake2", 6);
-            level->ConeWork = obj("ConeWork");
-            level->Conework = obj("Conework", 7);
-            level->chef = obj("chef");
-            level->pinPlate = obj("pinPlate");
-            level->DecoPrefabe = obj("DecoPrefabe");
-            level->DecoPrefabe->setActive(false);
-        });
-        h.frames(1);
-    }
-    bool shownTool(int i) { return level->MixingTool[i]->isActiveSelf(); }
-    float layerAlpha(int i) { return level->BowlLayers[i]->get<eng::SpriteView>()->color.a; }
-
-    test::Harness h;
-    LevelManagerr* level = nullptr;
-};
 
 TEST_F(BakeryLevel, SetUpByScene) {
     load("Level2");
@@ -145,8 +74,10 @@ TEST_F(BakeryLevel, StationsShareTheBarAndEndOnTheirFrame) {
     EXPECT_FLOAT_EQ(level->BowlLayers[10]->get<eng::SpriteView>()->color.r, 0.2f);
     h.frames(361);
     EXPECT_FALSE(level->isCrush);
-    EXPECT_EQ(h.logCount("LevelManagerr: AfterCrush"), 1);
-    EXPECT_EQ(h.logCount("LevelManagerr: AfterStove"), 1);
+    // Each full bar ran its station's end: the cup offered, the jar on its way in.
+    EXPECT_FALSE(level->CrusherButton->isActiveSelf());
+    EXPECT_FALSE(level->stoveButton->isActiveSelf());
+    EXPECT_TRUE(offered(level->crusher->child(4)));
 }
 
 TEST_F(BakeryLevel, OvenBarFillsOnFrame225AndHidesItsButton) {

@@ -15,47 +15,21 @@ protected:
     static constexpr int kPourFrames = 300;
     static constexpr int kMixFrames = 590;
 
-    // The six groceries into the basket, then back to the kitchen.
-    void shop() {
-        test::click(h, at("Canvas/arrowNext"));
-        EXPECT_FALSE(at("Canvas/arrowNext").isActiveSelf()) << "the arrow hides itself";
-        EXPECT_TRUE(at("Canvas/StatusSlider").isActiveSelf());
-        h.seconds(3.3f);
-        ASSERT_TRUE(at("bgBack/0").isActiveSelf()) << "the groceries are offered";
-
-        // An item let go beside the basket comes back and counts for nothing.
-        SceneObject& first = at("bgBack/0");
-        const glm::vec3 shelf = first.position();
-        test::pressOn(h, first);
-        EXPECT_TRUE(at("handIndi").isActiveSelf());
-        test::dragTo(h, at("bgBack/basket").position() + glm::vec3(-2.2f, 2.5f, 0.0f), 4);
-        test::release(h);
-        h.frames(40);
-        EXPECT_EQ(first.position(), shelf);
-        EXPECT_EQ(lvl().itemDropCount, 0);
-        EXPECT_FALSE(at("handIndi").isActiveSelf());
-
-        for (int i = 0; i < 6; ++i) {
-            SCOPED_TRACE(i);
-            test::pressOn(h, at("bgBack/" + std::to_string(i)));
-            test::dragTo(h, at("bgBack/basket"), 4);
-            test::release(h);
-            EXPECT_FALSE(at("bgBack/" + std::to_string(i)).isActiveSelf()) << "it went into the basket";
-            EXPECT_TRUE(at("bgBack/book/tick" + std::to_string(i)).isActiveSelf());
-            h.seconds(0.7f);
-        }
-        EXPECT_EQ(coins(), 1) << "one coin for the whole basket";
-        EXPECT_EQ(lvl().itemCount, 0);
-        EXPECT_EQ(lvl().itemDropCount, 0);
-        h.seconds(1.4f);
-        ASSERT_TRUE(at("Canvas/arrowBack").isActiveSelf());
-        test::click(h, at("Canvas/arrowBack"));
-        h.seconds(3.1f);
-        EXPECT_TRUE(at("table2").isActiveSelf());
-    }
-
     // The pours, the egg and the mixing as the scene brings them, until the oven scene.
     void batter(bool egg, bool spoonComes) {
+        pours(egg);
+        if (spoonComes) h.seconds(2.3f);
+        work("spoon", "bowl/bowlCollider", kMixFrames);
+        EXPECT_EQ(at("bowl/batter6").get<eng::SpriteView>()->color.a, 255.0f);
+        EXPECT_EQ(at("bowl/batter5").get<eng::SpriteView>()->color.a, 0.0f);
+        EXPECT_EQ(h.engine().tweener().count(at("bowl/batter3")), 0) << "the shakes end with the mix";
+        h.seconds(2.3f);
+        // The oven scene loads 0.4 s after the mix ends, while the finger is still down.
+        work("grander", "bowl/bowlCollider", kMixFrames);
+    }
+
+    // The bowl comes in, then the pours and the egg, until the sugar is in.
+    void pours(bool egg) {
         auto pour = [&](const char* tool) {
             ASSERT_TRUE(at(tool).get<eng::ColliderBox>()->enabled()) << tool << " is offered";
             work(tool, "bowl", kPourFrames);
@@ -77,14 +51,6 @@ protected:
         h.seconds(2.3f);
         pour("sugar");
         EXPECT_EQ(at("bowl/batter4").get<eng::SpriteView>()->color.a, 0.0f) << "no pour reveals layer 4";
-        if (spoonComes) h.seconds(2.3f);
-        work("spoon", "bowl/bowlCollider", kMixFrames);
-        EXPECT_EQ(at("bowl/batter6").get<eng::SpriteView>()->color.a, 255.0f);
-        EXPECT_EQ(at("bowl/batter5").get<eng::SpriteView>()->color.a, 0.0f);
-        EXPECT_EQ(h.engine().tweener().count(at("bowl/batter3")), 0) << "the shakes end with the mix";
-        h.seconds(2.3f);
-        // The oven scene loads 0.4 s after the mix ends, while the finger is still down.
-        work("grander", "bowl/bowlCollider", kMixFrames);
     }
 
     game::level1& lvl() { return *game::level1::Instance(); }
@@ -118,6 +84,33 @@ TEST_F(BatterScenes, Level3NShopsThenTheReadyToolsStartTheBatter) {
     batter(false, false);
     EXPECT_EQ(h.engine().activeSceneName(), "CakeMakingL3");
     EXPECT_EQ(coins(), 8) << "the basket, five pours and two mixes";
+}
+
+TEST_F(BatterScenes, Level6NShopsThenSpraysGlitterIntoTheFirstBowlAndBakesInItsOwnOven) {
+    load("Level6N");
+    ASSERT_TRUE(at("Canvas/arrowNext").isActiveSelf()) << "both roads are open at the start";
+    ASSERT_TRUE(at("Canvas/bannerClose").isActiveSelf());
+    shop();
+    EXPECT_FALSE(at("Canvas/bannerClose").isActiveSelf()) << "taking one road closes the other";
+    pours(true);
+    // No spoon here: the second glitter panel comes instead, and its sprays work over the first bowl.
+    h.seconds(2.3f);
+    for (int g = 4; g <= 6; ++g) {
+        SCOPED_TRACE(g);
+        const std::string spray = "gridColor2/slot" + std::to_string(g) + "/glitter" + std::to_string(g);
+        ASSERT_TRUE(at(spray).get<eng::ColliderBox>()->enabled()) << "offered";
+        work(spray, "bowl", kPourFrames);
+        EXPECT_EQ(at("bowl/glitterLayer" + std::to_string(g)).get<eng::SpriteView>()->color.a, 255.0f);
+        h.seconds(0.1f);
+        EXPECT_NEAR(at(spray).eulerAngles().z, 40.0f, 1e-3f) << "a used spray rests tilted";
+        EXPECT_NEAR(at(spray).localScale().x, 0.53631f, 1e-5f);
+        h.seconds(0.7f);
+    }
+    h.seconds(1.5f);
+    ASSERT_TRUE(at("grander").get<eng::ColliderBox>()->enabled());
+    work("grander", "bowl/bowlCollider", kMixFrames);
+    EXPECT_EQ(h.engine().activeSceneName(), "Level6Oven");
+    EXPECT_EQ(coins(), 10) << "the basket, five pours, three sprays and the mix";
 }
 
 TEST_F(BatterScenes, TheHudSoundButtonAndReplay) {

@@ -88,15 +88,7 @@ TEST_F(DecoratingScenes, Level4NPotPiecesColoursKnifeCreamAndPipes) {
         EXPECT_EQ(at("dollCake/pipeOutline" + std::to_string(j)).isActiveSelf(), j == 4) << "only the last pipe stays";
 
     // On through the dough and the second bowl to the fridge, where "Level4N" offers no tray.
-    h.seconds(1.5f);
-    spread("gridColor/slot1/glitter1", {"doughCake/glitterSpot0", "doughCake/glitterSpot1", "doughCake/glitterSpot2"});
-    h.frames(40);
-    test::click(h, at("Canvas/tickBtn2"));
-    h.seconds(1.0f);
-    work("roller", "doughCake", 450);
-    h.seconds(1.5f);
-    layBrushAndCut();
-    h.seconds(2.0f);
+    glitterRollBrushAndCut(1);
     secondBowlToTheTray();
     EXPECT_EQ(coins(), 20) << "eight, four on the dough road, eight in the second bowl";
     ASSERT_TRUE(at("Canvas/arrowNext").isActiveSelf());

@@ -119,9 +119,26 @@ protected:
         EXPECT_TRUE(at("dollCake/cakeColor2").get<eng::SpriteView>()->enabled());
     }
 
+    // From the second cream layer's end: one glitter spray over three of the four spots, the
+    // confirm, the roll, then the dough onto the cake, the brush and the cut.
+    void glitterRollBrushAndCut(int spray) {
+        const std::string g = std::to_string(spray);
+        h.seconds(1.5f);
+        spread("gridColor/slot" + g + "/glitter" + g,
+               {"doughCake/glitterSpot0", "doughCake/glitterSpot1", "doughCake/glitterSpot2"});
+        h.frames(40);
+        test::click(h, at("Canvas/tickBtn2"));
+        h.seconds(1.0f);
+        work("roller", "doughCake", 480);
+        h.seconds(3.0f);
+        layBrushAndCut();
+        h.seconds(2.0f);
+    }
+
     // From the cut's end: the second bowl's powder and water, three sprays, the mix, the pour
-    // onto the tray and its brush, until the next arrow.
-    void secondBowlToTheTray() {
+    // onto the tray and its brush, until the next arrow. In "Level5N" a used spray rests tilted
+    // and small, and the panel is hidden when the grander comes.
+    void secondBowlToTheTray(bool level5N = false) {
         h.seconds(2.1f);
         work("powder", "bowl2", 300);
         EXPECT_EQ(at("bowl2/l0").get<eng::SpriteView>()->color.a, 255.0f);
@@ -132,9 +149,13 @@ protected:
             SCOPED_TRACE(g);
             work("gridColor2/slot" + std::to_string(g) + "/glitter" + std::to_string(g), "bowl2", 300);
             EXPECT_EQ(at("bowl2/l" + std::to_string(g - 2)).get<eng::SpriteView>()->color.a, 255.0f);
+            SceneObject& spray = at("gridColor2/slot" + std::to_string(g) + "/glitter" + std::to_string(g));
+            EXPECT_NEAR(spray.eulerAngles().z, level5N ? 40.0f : 0.0f, 1e-3f);
+            EXPECT_NEAR(spray.localScale().x, level5N ? 0.53631f : 1.0f, 1e-5f);
             h.seconds(0.8f);
         }
         h.seconds(1.5f);
+        EXPECT_EQ(at("gridColor2").isActiveSelf(), !level5N);
         work("grander", "bowl2/bowlCollider2", 590);
         EXPECT_EQ(at("bowl2/l5").get<eng::SpriteView>()->color.a, 255.0f);
         EXPECT_EQ(at("bowl2/l0").get<eng::SpriteView>()->color.a, 0.0f);
@@ -146,6 +167,45 @@ protected:
         EXPECT_EQ(at("tray2/brushed").get<eng::SpriteView>()->color.a, 255.0f);
         EXPECT_EQ(at("tray2/raw").get<eng::SpriteView>()->color.a, 0.0f);
         h.seconds(2.3f);
+    }
+
+    // The six groceries into the basket, then back to the kitchen.
+    void shop() {
+        test::click(h, at("Canvas/arrowNext"));
+        EXPECT_FALSE(at("Canvas/arrowNext").isActiveSelf()) << "the arrow hides itself";
+        EXPECT_TRUE(at("Canvas/StatusSlider").isActiveSelf());
+        h.seconds(3.3f);
+        ASSERT_TRUE(at("bgBack/0").isActiveSelf()) << "the groceries are offered";
+
+        // An item let go beside the basket comes back and counts for nothing.
+        SceneObject& first = at("bgBack/0");
+        const glm::vec3 shelf = first.position();
+        test::pressOn(h, first);
+        EXPECT_TRUE(at("handIndi").isActiveSelf());
+        test::dragTo(h, at("bgBack/basket").position() + glm::vec3(-2.2f, 2.5f, 0.0f), 4);
+        test::release(h);
+        h.frames(40);
+        EXPECT_EQ(first.position(), shelf);
+        EXPECT_EQ(lvl().itemDropCount, 0);
+        EXPECT_FALSE(at("handIndi").isActiveSelf());
+
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            test::pressOn(h, at("bgBack/" + std::to_string(i)));
+            test::dragTo(h, at("bgBack/basket"), 4);
+            test::release(h);
+            EXPECT_FALSE(at("bgBack/" + std::to_string(i)).isActiveSelf()) << "it went into the basket";
+            EXPECT_TRUE(at("bgBack/book/tick" + std::to_string(i)).isActiveSelf());
+            h.seconds(0.7f);
+        }
+        EXPECT_EQ(coins(), 1) << "one coin for the whole basket";
+        EXPECT_EQ(lvl().itemCount, 0);
+        EXPECT_EQ(lvl().itemDropCount, 0);
+        h.seconds(1.4f);
+        ASSERT_TRUE(at("Canvas/arrowBack").isActiveSelf());
+        test::click(h, at("Canvas/arrowBack"));
+        h.seconds(3.1f);
+        EXPECT_TRUE(at("table2").isActiveSelf());
     }
 
     // Picks the tool up, holds it over the target for `frames` frames and lets go.

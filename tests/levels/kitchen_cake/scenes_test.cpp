@@ -2,6 +2,8 @@
 // the player's finger works them as on the device.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "scene_fixture.hpp"
 #include "support/near.hpp"
 
@@ -21,7 +23,9 @@ TEST_F(KitchenCakeScenes, EveryScenePreparesItsScreenWhenItStarts) {
         EXPECT_FALSE(at("Canvas/StatusSlider").isActiveSelf());
         EXPECT_EQ(at("Canvas/StatusSlider").get<eng::Slider>()->value(), 0.0f);
         EXPECT_EQ(at("Canvas/TotalCoins").get<eng::UiText>()->text, "0");
-        EXPECT_EQ(at("Canvas/arrowNext").isActiveSelf(), std::string(scene) == "Level3N") << "\"Level3N\" opens on it";
+        const std::string name = scene;
+        EXPECT_EQ(at("Canvas/arrowNext").isActiveSelf(), name == "Level3N" || name == "Level6N")
+            << "\"Level3N\" and \"Level6N\" open on it";
         EXPECT_FALSE(at("handIndi").isActiveSelf());
     }
     h.engine().prefs().SetInt("TotalCoins", 7);
@@ -87,6 +91,38 @@ TEST_F(KitchenCakeScenes, TheBannerCrossOfLevel5NOpensTheFirstVisitRoad) {
     test::click(h, at("Canvas/bannerCross"));
     h.seconds(1.7f);
     EXPECT_TRUE(at("Canvas/arrowNext").isActiveSelf());
+}
+
+// What a player can reach first in each variant finds every object its steps touch: the
+// release of the powder (both bowls' colliders off), the pans to the fridge, the cream.
+TEST_F(KitchenCakeScenes, TheVariantsSetEveryObjectTheirFirstStepsTouch) {
+    const std::regex scriptError(R"(^(\S+ on ".*"|engine) in [^:]+: )");
+    auto errors = [&] {
+        int n = 0;
+        for (const std::string& line : h.log()) n += std::regex_search(line, scriptError) ? 1 : 0;
+        return n;
+    };
+    for (const char* scene : {"Level2N", "Level3N"}) {
+        SCOPED_TRACE(scene);
+        load(scene);
+        h.seconds(2.2f);
+        test::pressOn(h, at("powder"));
+        test::hold(h, 3);
+        test::release(h);
+        h.frames(5);
+    }
+    load("Level5N");
+    test::click(h, at("Canvas/bannerCross"));  // the cream
+    h.seconds(1.0f);
+    test::click(h, at("Canvas/bannerCross"));  // the pop-up, then the fridge
+    h.seconds(1.7f);
+    test::click(h, at("Canvas/arrowNext"));
+    h.seconds(3.0f);
+    load("Level6N");
+    test::click(h, at("Canvas/arrowNext"));
+    h.seconds(3.3f);
+    EXPECT_TRUE(at("bgBack/0").isActiveSelf()) << "the groceries are offered";
+    EXPECT_EQ(errors(), 0);
 }
 
 TEST_F(KitchenCakeScenes, ThePropShakesFollowsTheFingerAndSlidesHome) {

@@ -1,0 +1,138 @@
+// The busiest frame of each playable level, found on its road: the level is played through with
+// the pointer (the play-throughs of tests/support/), a meter kept across loads weighs every
+// frame by its running tweens, physics contacts and playing particle systems, and the frame
+// that weighs most is the one timed. The road is deterministic (fixed frame delta, seeded
+// random), so each iteration plays it again and times the same frame; its counters say which
+// frame it is and what it holds.
+#include <benchmark/benchmark.h>
+
+#if defined(KITCHEN_HAVE_test_support) && defined(KITCHEN_HAVE_activities) && defined(KITCHEN_HAVE_cake_making) && \
+    defined(KITCHEN_HAVE_kitchen_makeover)
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "app/game_modules.hpp"
+#include "engine/engine.hpp"
+#include "engine/media.hpp"
+#include "engine/physics.hpp"
+#include "engine/scene_file.hpp"
+#include "engine/script.hpp"
+#include "engine/tween.hpp"
+#include "support/harness.hpp"
+#include "support/play_activities.hpp"
+#include "support/play_cake_baking.hpp"
+#include "support/play_kitchen_makeover.hpp"
+#include "support/scene_player.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Load {
+    int tweens = 0, contacts = 0, particles = 0;
+    int weight() const { return tweens + contacts + particles; }
+};
+
+// What the meter found on one play of a road.
+struct Findings {
+    long long busiest = -1;  // the frame that weighed most
+    Load load;               // its weight
+    double seconds = 0.0;    // the time of the frame asked for
+};
+
+// Weighs each frame as it starts (the state the last frame left) and times the frame asked for,
+// from its start to the next one's.
+class LoadMeter : public eng::SceneScript {
+    ENGINE_COMPONENT(LoadMeter)
+public:
+    Findings* findings = nullptr;
+    long long timed = -1;  // the frame to time; -1: none
+
+    void OnFrame() override {
+        eng::Engine& e = engine();
+        const long long frame = e.frameCount();
+        const Clock::time_point now = Clock::now();
+        if (frame == timed + 1) findings->seconds = std::chrono::duration<double>(now - started_).count();
+        started_ = now;
+        Load load{e.tweener().count(), e.physics().contactCount(), 0};
+        for (eng::Component* c : e.allComponents())
+            if (auto* p = dynamic_cast<eng::ParticleEmitter*>(c); p && p->isPlaying()) ++load.particles;
+        if (load.weight() > findings->load.weight()) {
+            findings->load = load;
+            findings->busiest = frame;
+        }
+    }
+    static void describe(eng::Describe<LoadMeter>&) {}
+
+private:
+    Clock::time_point started_;
+};
+
+struct Road {
+    const char* scene;
+    std::function<void(test::ScenePlayer&)> play;
+};
+
+// Plays the road once in a fresh engine with the meter, timing the frame `timed`.
+Findings playWithMeter(const Road& road, long long timed) {
+    static const bool registered = [] {
+        eng::registerEngineComponents();
+        app::registerGameScripts();
+        eng::registerComponent<LoadMeter>();
+        return true;
+    }();
+    (void)registered;
+    Findings findings;
+    test::Harness h;
+    h.engine().setLogSink({});
+    eng::useSceneFiles(h.engine(), std::filesystem::path(KITCHEN_SOURCE_DIR) / "scenes");
+    eng::SceneObject& meterObject = h.engine().createObject("LoadMeter");
+    h.engine().keepAcrossLoads(meterObject);
+    LoadMeter& meter = meterObject.add<LoadMeter>();
+    meter.findings = &findings;
+    meter.timed = timed;
+    if (h.engine().loadSceneNow(road.scene)) {
+        test::ScenePlayer player(h);
+        road.play(player);
+    }
+    return findings;
+}
+
+void BM_BusiestFrameOfTheRoad(benchmark::State& state, const Road& road) {
+    static std::map<std::string, Findings> found;
+    if (!found.count(road.scene)) found.emplace(road.scene, playWithMeter(road, -1));
+    const Findings& first = found.at(road.scene);
+    if (first.busiest < 0) {
+        state.SkipWithError("the road did not play");
+        return;
+    }
+    for (auto _ : state) state.SetIterationTime(playWithMeter(road, first.busiest).seconds);
+    state.counters["frame"] = static_cast<double>(first.busiest);
+    state.counters["tweens"] = first.load.tweens;
+    state.counters["contacts"] = first.load.contacts;
+    state.counters["particles"] = first.load.particles;
+}
+
+const Road kL1{"L1", test::l1::playL1};
+const Road kCakeBaking{"level2", [](test::ScenePlayer& p) { test::cake_baking::playCakeBaking(p); }};
+const Road kKitchenRepair{"KitchenRepair", test::kitchen_makeover::playKitchenRepair};
+const Road kPlateWashing{"PlateWashing", test::kitchen_makeover::playPlateWashing};
+const Road kSupermarket{"Supermarket", test::kitchen_makeover::playSupermarket};
+
+// A road takes a few hundred milliseconds to replay: a handful of iterations.
+#define ROAD_BENCHMARK(name, road)                                   \
+    BENCHMARK_CAPTURE(BM_BusiestFrameOfTheRoad, name, road)          \
+        ->UseManualTime()                                            \
+        ->Iterations(10)                                             \
+        ->Unit(benchmark::kMicrosecond)
+ROAD_BENCHMARK(L1, kL1);
+ROAD_BENCHMARK(level2, kCakeBaking);
+ROAD_BENCHMARK(KitchenRepair, kKitchenRepair);
+ROAD_BENCHMARK(PlateWashing, kPlateWashing);
+ROAD_BENCHMARK(Supermarket, kSupermarket);
+
+}  // namespace
+#endif
