@@ -37,7 +37,7 @@ void LevelManagerr::tiltAndPour(SceneObject& tool, int pourChild) {
     tool.setLocalEulerAngles({0.0f, 0.0f, -45.0f});
     SceneObject& stream = tool.child(pourChild);
     stream.setActive(true);
-    keepPouring(stream);
+    keepPlaying((stream).get<eng::ParticleEmitter>());
 }
 
 void LevelManagerr::endWork(SceneObject& tool, int layer) {
@@ -77,14 +77,12 @@ int LevelManagerr::nextAfterWater() const {
 bool LevelManagerr::pour(int toolIndex, int layer, Sound sound) {
     need(bowl, "bowl").child(9).setActive(false);
     SceneObject& tool = need(eng::at(MixingTool, toolIndex), "tool");
-    tiltAndPour(tool, 0);
     // In "Level5" the milk also pours from the second pass's liquid, whichever is shown.
     if (toolIndex == 5 && sceneIs("Level5")) tiltAndPour(need(eng::at(MixingTool, 17), "tool 17"), 0);
-    const float value = work(layer, sound, kPourRate);
-    if (value < kFull) return false;
-    tool.child(0).setActive(false);
-    endWork(tool, layer);
-    return true;
+    SceneObject& stream = tool.child(0);
+    return pourBar({sound, tool, stream, stream.get<eng::ParticleEmitter>(), kPourRate,
+                    &need(eng::at(BowlLayers, layer), "layer")},
+                   *statusSlider, explosion);
 }
 
 void LevelManagerr::pourStep(int tool, int layer, Sound sound, int next) {
@@ -142,7 +140,7 @@ void LevelManagerr::mixing() {
     bowlObj.child(9).setActive(false);
     SceneObject& whirl = bowlObj.child(10);
     whirl.setActive(true);
-    keepPouring(whirl);
+    keepPlaying((whirl).get<eng::ParticleEmitter>());
     if (work(7, &SoundManager23::MixingSound, kPourRate) < kFull) return;
     SceneObject& whisk = need(eng::at(MixingTool, 7), "tool 7");
     endWork(whisk, 7);
@@ -192,20 +190,19 @@ void LevelManagerr::StartChocolateWorking() {
     show(bowl, false, "bowl");
     show(ToolParent1, false, "ToolParent1");
     show(ToolParent2, true, "ToolParent2");
-    burst(fullScreenEffect);
+    finishPhase(fullScreenEffect);
     offerItem(need(eng::at(choclates, counter), "chocolate"));
 }
 
-void LevelManagerr::chocTouch(SceneObject* obj, SceneObject* collision) {
-    if (!obj || !collision) throw eng::ScriptError("LevelManagerr: chocTouch needs the piece and the crusher");
-    obj->setActive(false);
-    SceneObject& inside = collision->child(3);
+void LevelManagerr::chocTouch(SceneObject& obj, SceneObject& collision) {
+    obj.setActive(false);
+    SceneObject& inside = collision.child(3);
     if (auto* to = inside.get<eng::SpriteView>())
-        if (auto* from = obj->get<eng::SpriteView>()) to->sprite = from->sprite;
+        if (auto* from = obj.get<eng::SpriteView>()) to->sprite = from->sprite;
     inside.setActive(true);
     inside.setLocalScale({1.0f, 1.0f, 1.0f});
     inside.setLocalPosition({0.63f, 1.86f, 1.0f});
-    collision->child(5).setActive(false);
+    collision.child(5).setActive(false);
     show(CrusherButton, true, "CrusherButton");
     powder().setLocalScale({0.0f, 0.0f, 0.0f});
 }
@@ -241,7 +238,7 @@ void LevelManagerr::AfterCrush() {
     show(CrusherButton, false, "CrusherButton");
     offerItem(cup(), true);
     CrushOff();
-    burst(fullScreenEffect);
+    finishPhase(fullScreenEffect);
     crusher->child(3).setActive(false);
     setColliders(need(stove, "stove"), true);
     StartRoutine(&LevelManagerr::stoveWait);
@@ -260,12 +257,11 @@ eng::TimedRoutine LevelManagerr::stoveWait() {
 
 // ---- the stove and the sauce jar
 
-void LevelManagerr::StoveTouch(SceneObject* obj, SceneObject* collision) {
-    if (!obj || !collision) throw eng::ScriptError("LevelManagerr: StoveTouch needs the cup and the stove");
-    setColliders(*obj, false);
-    setColliders(*collision, false);
-    if (auto* drag = obj->get<MakingDrag>()) drag->isStop = true;
-    send(*obj, {3.29f, -0.27f}, 0.5f);
+void LevelManagerr::StoveTouch(SceneObject& obj, SceneObject& collision) {
+    setColliders(obj, false);
+    setColliders(collision, false);
+    if (auto* drag = obj.get<MakingDrag>()) drag->isStop = true;
+    send(obj, {3.29f, -0.27f}, 0.5f);
     show(stoveButton, true, "stoveButton");
 }
 
@@ -287,7 +283,7 @@ void LevelManagerr::AfterStove() {
         show(stoveButton, false, "stoveButton");
         offerItem(cup(), true);
         StoveOff();
-        burst(fullScreenEffect);
+        finishPhase(fullScreenEffect);
         send(need(Jar, "Jar"), {4.0f, -3.0f}, 0.5f);
         powder().setActive(false);
     } else if (sceneIs("Level3")) {
@@ -300,7 +296,7 @@ void LevelManagerr::AfterStove() {
         send(station.child(5), {3.43f, -1.0f}, 0.5f);
         show(stoveButton, false, "stoveButton");
         StoveOff();
-        burst(fullScreenEffect);
+        finishPhase(fullScreenEffect);
         stove->child(0).setActive(false);
         pan.child(4).setActive(false);
         pan.child(5).setActive(false);
@@ -326,7 +322,7 @@ void LevelManagerr::FryTouch() {
         offerItem(need(eng::at(choclates, counter), "chocolate"));
         return;
     }
-    burst(fullScreenEffect);
+    finishPhase(fullScreenEffect);
     counter = 0;
     show(ToolParent2, false, "ToolParent2");
     ConeMakingLevel();

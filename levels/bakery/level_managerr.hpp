@@ -122,8 +122,8 @@ public:
     // The egg reaches the bowl.
     void EggFun();
     // Drops: the dragged item and the object it met.
-    void chocTouch(eng::SceneObject* obj, eng::SceneObject* collision);
-    void StoveTouch(eng::SceneObject* obj, eng::SceneObject* collision);
+    void chocTouch(eng::SceneObject& obj, eng::SceneObject& collision);
+    void StoveTouch(eng::SceneObject& obj, eng::SceneObject& collision);
     void StartChocolateWorking();
     void ConeMakingLevel();
     eng::TimedRoutine EggWait();
@@ -139,9 +139,9 @@ public:
     void BowlPourFun2();
     // Drops: a mould or the oven item into the oven; the baked cup onto the cake; the cake
     // onto the box.
-    void ovenTouch(eng::SceneObject* obj, eng::SceneObject* collision);
-    void ApplyCumpCake(eng::SceneObject* obj, eng::SceneObject* collision);
-    void Applybox(eng::SceneObject* obj, eng::SceneObject* collision);
+    void ovenTouch(eng::SceneObject& obj, eng::SceneObject& collision);
+    void ApplyCumpCake(eng::SceneObject& obj, eng::SceneObject& collision);
+    void Applybox(eng::SceneObject& obj, eng::SceneObject& collision);
     // The cup into the oven: it acts on `CupCake`, whatever was dropped.
     void ovenTouch2();
     void showCupCake();

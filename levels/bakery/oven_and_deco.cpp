@@ -60,11 +60,11 @@ void LevelManagerr::StartOvenWorking() {
 }
 
 bool LevelManagerr::fillMould(int layer, float rate) {
-    loopSound(&SoundManager23::LiquadSound);
+    keepSounding(&SoundManager23::LiquadSound);
     SceneObject& batter = need(eng::at(MixingTool, 8), "tool 8");
     batter.setLocalEulerAngles({0.0f, 0.0f, -45.0f});
     batter.child(11).setActive(true);
-    keepPouring(need(bowl, "bowl").child(11));
+    keepPlaying((need(bowl, "bowl").child(11)).get<eng::ParticleEmitter>());
     advance(rate);  // shown, never tested: the mould's own layer decides
     auto* sprite = need(eng::at(BowlLayers, layer), "layer").get<eng::SpriteView>();
     if (!sprite) throw eng::ScriptError("LevelManagerr: layer " + std::to_string(layer) + " has no sprite");
@@ -180,10 +180,9 @@ void LevelManagerr::BowlPourFun4() {
     }
 }
 
-void LevelManagerr::ovenTouch(SceneObject* obj, SceneObject* collision) {
+void LevelManagerr::ovenTouch(SceneObject& obj, SceneObject& collision) {
     (void)collision;
-    if (!obj) throw eng::ScriptError("LevelManagerr: ovenTouch needs the dropped item");
-    lockItem(*obj, true);
+    lockItem(obj, true);
     playSound(&SoundManager23::OvenSound);
     emptyBar(*statusSlider);
     burst(explosion);
@@ -195,9 +194,9 @@ void LevelManagerr::ovenTouch(SceneObject* obj, SceneObject* collision) {
     // Moulds are told apart by name; every drop counts, a stranger too.
     auto counted = [&](std::initializer_list<Place> places, int all) {
         for (const Place& p : places)
-            if (obj->name == p.name) {
-                send(*obj, p.at, 0.5f);
-                scaleTo(*obj, p.scale, 0.5f);
+            if (obj.name == p.name) {
+                send(obj, p.at, 0.5f);
+                scaleTo(obj, p.scale, 0.5f);
             }
         if (++counter < all) return;
         closeDoor();
@@ -237,7 +236,7 @@ void LevelManagerr::showCupCake() {
     SceneObject& cake = need(mainCake, "mainCake");
     cake.setActive(true);
     send(cake, {0.0f, -15.0f}, 0.5f);
-    burst(fullScreenEffect);
+    finishPhase(fullScreenEffect);
     SceneObject& top = cake.child(1);
     if (auto* sprite = top.get<eng::SpriteView>()) sprite->maskMode = eng::MaskMode::None;
     cake.child(0).setActive(true);
@@ -247,10 +246,11 @@ void LevelManagerr::showCupCake() {
 
 void LevelManagerr::BowlPourFun2() {
     SceneObject& jug = need(eng::at(MixingTool, 11), "tool 11");
-    tiltAndPour(jug, 0);
-    if (work(9, &SoundManager23::LiquadSound, 0.004f) < kFull) return;
-    jug.child(0).setActive(false);
-    endWork(jug, 9);
+    SceneObject& stream = jug.child(0);
+    if (!pourBar({&SoundManager23::LiquadSound, jug, stream, stream.get<eng::ParticleEmitter>(), 0.004f,
+                  &need(eng::at(BowlLayers, 9), "layer 9")},
+                 *statusSlider, explosion))
+        return;
     send(jug, {-3.94f, -15.0f}, 0.5f);
     freeItem(need(CupCake, "CupCake"));
     scaleTo(need(oven, "oven").child(1), {0.0f, 1.0f, 1.0f}, 0.5f);
@@ -270,11 +270,10 @@ void LevelManagerr::ovenTouch2() {
     StartRoutine("ovenWait2");
 }
 
-void LevelManagerr::ApplyCumpCake(SceneObject* obj, SceneObject* collision) {
+void LevelManagerr::ApplyCumpCake(SceneObject& obj, SceneObject& collision) {
     (void)collision;
-    if (!obj) throw eng::ScriptError("LevelManagerr: ApplyCumpCake needs the dropped cup");
-    setColliders(*obj, false);
-    if (auto* drag = obj->get<MakingDrag>()) drag->isStop = true;
+    setColliders(obj, false);
+    if (auto* drag = obj.get<MakingDrag>()) drag->isStop = true;
     SceneObject& cake = need(mainCake, "mainCake");
     SceneObject& cup = need(CupCake, "CupCake");
     cup.setParent(&cake);
@@ -299,7 +298,7 @@ void LevelManagerr::startDeco() {
     show(ToolParent1, false, "ToolParent1");
     show(ToolParent2, false, "ToolParent2");
     show(oven, false, "oven");
-    burst(fullScreenEffect);
+    finishPhase(fullScreenEffect);
     const glm::vec3 anchor = need(gridPos, "gridPos").position();
     for (auto& grid : decGrids) sendWorld(need(grid, "decoration grid"), anchor + glm::vec3(20.0f, 0.0f, 0.0f), kDecoMove);
     SceneObject& buttons = need(buttonGrid, "buttonGrid");
@@ -382,7 +381,7 @@ void LevelManagerr::changeDeco(eng::Ref<eng::SpriteView>& slot, const char* hand
     slot->sprite = imageOf(*button);
     slot->object().setActive(true);
     punch(*button);
-    burst(fullScreenEffect);
+    finishPhase(fullScreenEffect);
 }
 
 void LevelManagerr::changeDeco1() { changeDeco(deco1, "changeDeco1"); }
@@ -402,7 +401,7 @@ void LevelManagerr::DecoDonee() {
     setPulse(cake, false);
     if (auto* drag = cake.get<MakingDrag>()) drag->isStop = false;
     cake.add<Breathing>();  // one more with every call
-    burst(fullScreenEffect);
+    finishPhase(fullScreenEffect);
     show(buttonGrid, false, "buttonGrid");
     if (sceneIs("Level3")) {
         sendWorld(theBox, {3.36f, -1.12f}, kDecoMove);
@@ -414,17 +413,16 @@ void LevelManagerr::DecoDonee() {
     }
 }
 
-void LevelManagerr::Applybox(SceneObject* obj, SceneObject* collision) {
-    if (!obj || !collision) throw eng::ScriptError("LevelManagerr: Applybox needs the cake and the box");
-    setColliders(*obj, false);
-    if (auto* drag = obj->get<MakingDrag>()) drag->isStop = true;
-    obj->setParent(collision);
+void LevelManagerr::Applybox(SceneObject& obj, SceneObject& collision) {
+    setColliders(obj, false);
+    if (auto* drag = obj.get<MakingDrag>()) drag->isStop = true;
+    obj.setParent(&collision);
     SceneObject& cake = need(mainCake, "mainCake");
     SceneObject& theBox = need(box, "box");
     bakery::send(cake, {0.0f, 0.15f}, kDecoMove);
     show(boxButton, true, "boxButton");
     bakery::send(theBox, {0.0f, -2.52f}, kDecoMove);
-    burst(fullScreenEffect);
+    finishPhase(fullScreenEffect);
     if (deco1) deco1->object().setActive(false);
     if (deco2) deco2->object().setActive(false);
     if (sceneIs("Level3")) {
@@ -452,7 +450,7 @@ void LevelManagerr::pack() {
     show(ribbonGrid, true, "ribbonGrid");
     show(boxButton, false, "boxButton");
     for (auto& s : sides) need(s, "box side").setActive(false);
-    burst(fullScreenEffect);
+    finishPhase(fullScreenEffect);
     offerItem(need(box, "box"), true);
     show(chef, true, "chef");
 }

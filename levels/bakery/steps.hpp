@@ -73,12 +73,6 @@ inline void freeItem(SceneObject& o) {
     if (auto* drag = o.get<MakingDrag>()) drag->isStop = false;
 }
 
-// The bar emptied and hidden.
-inline void emptyBar(eng::Slider& bar) {
-    bar.setValue(0.0f);
-    bar.object().setActive(false);
-}
-
 // A pass flag of the stored progress (0 when never stored).
 inline int flag(const char* key) { return eng::prefs().GetInt(key, 0); }
 

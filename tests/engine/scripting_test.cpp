@@ -151,8 +151,9 @@ public:
     }
     void Tap() { calls.push_back("Tap"); }
     void Spill(SceneObject*, SceneObject*) { throw eng::ScriptError("spilt"); }
+    void Place(SceneObject& item, SceneObject& onto) { calls.push_back(item.name + "=>" + onto.name); }
     static void describe(eng::Describe<Tray>& d) {
-        d.method("Drop", &Tray::Drop).method("Tap", &Tray::Tap).method("Spill", &Tray::Spill);
+        d.method("Drop", &Tray::Drop).method("Tap", &Tray::Tap).method("Spill", &Tray::Spill).method("Place", &Tray::Place);
     }
 };
 
@@ -179,7 +180,9 @@ TEST(CallsByName, TwoObjectMethods) {
     eng::send(o, "Tap", &cake, &box);
     eng::send(o, "Drop", eng::Ref<SceneObject>(&cake));  // one argument: no such call
     eng::send(o, "Drop", nullptr, &box);
-    EXPECT_EQ(tray.calls, (std::vector<std::string>{"Cake->Box", "Tap", "null->Box"}));
+    eng::send(o, "Place", &cake, &box);
+    eng::send(o, "Place", nullptr, &box);  // by reference: nothing to call it with
+    EXPECT_EQ(tray.calls, (std::vector<std::string>{"Cake->Box", "Tap", "null->Box", "Cake=>Box"}));
     // Each call is guarded on its own.
     eng::send(o, "Spill", &cake, &box);
     EXPECT_EQ(scale.spilt, 1);

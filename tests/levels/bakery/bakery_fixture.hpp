@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "bakery_test.hpp"
+
 #include <string>
 
 #include "core/core.hpp"
@@ -101,9 +103,32 @@ protected:
                 piece.add<eng::SpriteView>();
                 level->choclates.push_back(&piece);
             }
-            level->shapeBowl = obj("ShapedBowl", 2);
-            level->shapeBowl2 = obj("ShapedBowl2", 2);
-            level->shapeBowl3 = obj("ShapedBowl3", 2);
+            for (auto* mould : {&level->shapeBowl, &level->shapeBowl2, &level->shapeBowl3}) {
+                const std::string name = mould == &level->shapeBowl ? "ShapedBowl"
+                                         : mould == &level->shapeBowl2 ? "ShapedBowl2"
+                                                                       : "ShapedBowl3";
+                *mould = obj(name.c_str(), 2);
+                item(**mould);
+            }
+            level->bg2 = obj("bg2");
+            level->bg2->setActive(false);
+            level->gridPos = obj("gridPos");
+            for (int i = 0; i < 2; ++i) level->decGrids.push_back(obj(("grid" + std::to_string(i)).c_str(), 2));
+            level->buttonGrid = obj("buttonGrid", 2);
+            level->DecoDone = obj("DecoDone");
+            level->DecoDone->setActive(false);
+            level->box = obj("box");
+            item(*level->box);
+            level->boxButton = obj("boxButton");
+            for (int i = 0; i < 2; ++i) {
+                SceneObject& side = *obj(("side" + std::to_string(i)).c_str(), 1);
+                side.add<eng::SpriteView>();
+                side.child(0).setActive(false);
+                level->sides.push_back(&side);
+            }
+            level->ribbonGrid = obj("ribbonGrid");
+            level->ribbonGrid->setActive(false);
+            item(*level->mainCake);
         });
         h.frames(1);
     }

@@ -221,7 +221,7 @@ TEST_F(BakeryFirstSteps, WhiskEndByPass) {
 TEST_F(BakeryFirstSteps, InterruptedCrushKeepsTheBar) {
     load("Level2");
     level->StartChocolateWorking();
-    level->chocTouch(level->choclates[0].get(), level->crusher.get());
+    level->chocTouch(*level->choclates[0], *level->crusher);
     level->CrushOn();
     h.frames(100);
     level->CrushOff();

@@ -203,8 +203,16 @@ TEST_F(Level2Scene, FromThePickerThroughBatterChocolateCupcakeAndBox) {
     test::release(h);
     EXPECT_TRUE(locked("ToolParent3/CupCake"));
     h.seconds(6.0f);
-    if (offered("ToolParent3/CupCake")) dropOn("ToolParent3/CupCake", "mainCake");
-    else level().startDeco();  // the cupcake's oven routine is not in the level yet
+    SceneObject& cup = at("ToolParent3/CupCake");
+    if (offered("ToolParent3/CupCake")) {
+        test::pressOn(h, cup);
+        test::dragTo(h, at("mainCake").position(), 6);
+        test::hold(h, 2);
+        test::release(h);
+        EXPECT_EQ(cup.parent(), &at("mainCake"));
+    } else {
+        level().startDeco();  // the cupcake's oven routine is not in the level yet
+    }
     h.seconds(0.6f);
 
     // Decoration: a category, a decoration, three taps on the cake, done.
