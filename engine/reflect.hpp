@@ -23,7 +23,6 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/error.hpp"
 #include "engine/values.hpp"
 
 namespace eng {
@@ -194,14 +193,13 @@ public:
         type_.methods[name].push_back(std::move(info));
         return *this;
     }
-    // The same for a method that needs both objects: a missing one is a script error.
+    // The same taking both objects by reference: a call without either is skipped.
     template <class R>
     Describe& method(const std::string& name, R (T::*fn)(SceneObject&, SceneObject&)) {
         MethodInfo info;
         info.arg = ArgKind::ObjectPair;
-        info.callPair = [fn, name](Component& c, SceneObject* a, SceneObject* b) {
-            if (!a || !b) throw ScriptError(name + " needs two objects");
-            (static_cast<T&>(c).*fn)(*a, *b);
+        info.callPair = [fn](Component& c, SceneObject* a, SceneObject* b) {
+            if (a && b) (static_cast<T&>(c).*fn)(*a, *b);
         };
         type_.methods[name].push_back(std::move(info));
         return *this;

@@ -135,7 +135,7 @@ void LevelManagerr::pineMasking2(SceneObject& /*obj*/, SceneObject& collision) {
 void LevelManagerr::pineMasking3(SceneObject& /*obj*/, SceneObject& collision) {
     if (!countSpot(collision, counter, 27)) return;
     parkCone({10.0f, -10.0f});
-    eng::send(object(), "showCupCake");
+    showCupCake();
 }
 
 void LevelManagerr::pineMasking4(SceneObject& /*obj*/, SceneObject& collision) {
@@ -182,7 +182,7 @@ void LevelManagerr::ApplyPine(SceneObject& obj, SceneObject& /*collision*/) {
         eng::prefs().SetInt("isThird", 1);
         eng::loadScene("Level4");
     } else {
-        eng::send(object(), "startDeco");
+        startDeco();
     }
 }
 

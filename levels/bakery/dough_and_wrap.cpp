@@ -41,7 +41,9 @@ void playClip(SceneObject& o) {
 
 // ---- tray and kneading hand
 
-void LevelManagerr::TrayTouch(SceneObject& obj, SceneObject& collision) {
+void LevelManagerr::TrayTouch(SceneObject* objArg, SceneObject* collisionArg) {
+    SceneObject& obj = given(objArg, "bowl");
+    SceneObject& collision = given(collisionArg, "tray");
     setColliders(collision, false);
     holdItem(obj);
     playClip(obj);
@@ -150,7 +152,9 @@ void LevelManagerr::roller() {
     if (brushNext) showFlatDough();
 }
 
-void LevelManagerr::knifeCollider2(SceneObject& obj, SceneObject& collision) {
+void LevelManagerr::knifeCollider2(SceneObject* objArg, SceneObject* collisionArg) {
+    SceneObject& obj = given(objArg, "cutter");
+    SceneObject& collision = given(collisionArg, "cut target");
     keepSounding(&SoundManager23::Rubsound);
     if (advance(0.002f) < 0.9f) return;
     stopSound(&SoundManager23::Rubsound);
@@ -180,11 +184,9 @@ eng::TimedRoutine LevelManagerr::soundWAit() {
 
 // ---- colouring
 
-bool LevelManagerr::colourSpot(SceneObject& spot, int count, int slot) {
+bool LevelManagerr::colourSpot(SceneObject* spot, int count, int slot) {
     keepSounding(&SoundManager23::Rubsound);  // never stopped by a colouring
-    spot.setActive(false);
-    if (++counter < count) return false;
-    counter = 0;
+    if (!countSpot(given(spot, "spot"), counter, count)) return false;
     finishPhase(fullScreenEffect);
     SceneObject& brush = tool(MixingTool, slot);
     holdItem(brush);
@@ -192,14 +194,14 @@ bool LevelManagerr::colourSpot(SceneObject& spot, int count, int slot) {
     return true;
 }
 
-void LevelManagerr::DoughColor(SceneObject&, SceneObject& collision) {
+void LevelManagerr::DoughColor(SceneObject*, SceneObject* collision) {
     if (!colourSpot(collision, 45, 14)) return;
     bakery::send(need(Tray, "Tray"), {0.0f, -17.0f});
     bakery::send(need(pinPlate, "pinPlate"), {7.77f, -5.48f});
     StartRoutine(&LevelManagerr::ColorWait);
 }
 
-void LevelManagerr::DoughColor2(SceneObject&, SceneObject& collision) {
+void LevelManagerr::DoughColor2(SceneObject*, SceneObject* collision) {
     if (!colourSpot(collision, 32, 15)) return;
     // The second brush is made draggable without its idle pulse.
     SceneObject& brush = tool(MixingTool, 14);
@@ -212,12 +214,12 @@ void LevelManagerr::DoughColor2(SceneObject&, SceneObject& collision) {
     spriteOf(flat).setEnabled(false);
 }
 
-void LevelManagerr::DoughColor3(SceneObject&, SceneObject& collision) {
+void LevelManagerr::DoughColor3(SceneObject*, SceneObject* collision) {
     if (!colourSpot(collision, 20, 14)) return;
     offerStick();
 }
 
-void LevelManagerr::DoughColor4(SceneObject&, SceneObject& collision) {
+void LevelManagerr::DoughColor4(SceneObject*, SceneObject* collision) {
     if (!colourSpot(collision, 44, 14)) return;
     offerStick();
 }
@@ -237,7 +239,8 @@ eng::TimedRoutine LevelManagerr::ColorWait() {
 
 // ---- stick, face, wrappers and the customer
 
-void LevelManagerr::ApplyStick(SceneObject& obj, SceneObject&) {
+void LevelManagerr::ApplyStick(SceneObject* objArg, SceneObject*) {
+    SceneObject& obj = given(objArg, "stick");
     obj.setActive(false);
     SceneObject& d = need(dough, "dough");
     d.child(2).setActive(true);
@@ -252,8 +255,9 @@ void LevelManagerr::ApplyStick(SceneObject& obj, SceneObject&) {
     isLast = true;
 }
 
-void LevelManagerr::ApplyFace(SceneObject& obj, SceneObject&) {
+void LevelManagerr::ApplyFace(SceneObject* objArg, SceneObject*) {
     if (!isLast) return;
+    SceneObject& obj = given(objArg, "dough on its stick");
     obj.setActive(false);
     SceneObject& cake = need(mainCake2, "mainCake2");
     cake.child(5).setActive(true);
@@ -263,7 +267,7 @@ void LevelManagerr::ApplyFace(SceneObject& obj, SceneObject&) {
     }
     bakery::send(cake, {0.21f, -0.5f});
     scaleTo(cake, {1.25f, 1.25f, 1.25f}, 1.0f);
-    eng::send(object(), "startDeco");
+    startDeco();
     show(bg3, true, "bg3");
     show(Tray, false, "Tray");
 }
@@ -286,7 +290,8 @@ eng::TimedRoutine LevelManagerr::WraperWait2() {
     offerWrapper();
 }
 
-void LevelManagerr::WraperTouch(SceneObject& obj, SceneObject&) {
+void LevelManagerr::WraperTouch(SceneObject* objArg, SceneObject*) {
+    SceneObject& obj = given(objArg, "wrapper");
     holdItem(obj);
     playClip(obj);
     StartRoutine(&LevelManagerr::WraperWait);
@@ -309,7 +314,9 @@ eng::TimedRoutine LevelManagerr::WraperWait() {
     if (auto* c = plate.get<eng::ColliderBox>()) c->setEnabled(false);
 }
 
-void LevelManagerr::CustomerTouch(SceneObject& obj, SceneObject& collision) {
+void LevelManagerr::CustomerTouch(SceneObject* objArg, SceneObject* collisionArg) {
+    SceneObject& obj = given(objArg, "box");
+    SceneObject& collision = given(collisionArg, "customer");
     show(ribbonGrid, false, "ribbonGrid");
     obj.setActive(false);
     collision.child(0).setActive(false);
@@ -325,13 +332,15 @@ eng::TimedRoutine LevelManagerr::CompletionWait() {
 
 // ---- cake layers and coating of "Level5"
 
-void LevelManagerr::ApplyCake(SceneObject& obj, SceneObject&) {
+void LevelManagerr::ApplyCake(SceneObject* objArg, SceneObject*) {
+    SceneObject& obj = given(objArg, "cake layer");
     holdItem(obj);
     bakery::send(obj, {0.0f, 0.58f});
     offerItem(need(mainCake, "mainCake").child(6), true);
 }
 
-void LevelManagerr::ApplyCake2(SceneObject& obj, SceneObject&) {
+void LevelManagerr::ApplyCake2(SceneObject* objArg, SceneObject*) {
+    SceneObject& obj = given(objArg, "cake layer");
     holdItem(obj);
     bakery::send(obj, {0.0f, 1.12f});
     StartRoutine(&LevelManagerr::cakeWait);
@@ -394,9 +403,21 @@ void LevelManagerr::BowlPourFun7() {
 }
 
 void LevelManagerr::describeDoughAndWrap(eng::Describe<LevelManagerr>& d) {
-    d.method("StartDough", &LevelManagerr::StartDough)
+    d.method("TrayTouch", &LevelManagerr::TrayTouch)
+        .method("StartDough", &LevelManagerr::StartDough)
         .method("kneading", &LevelManagerr::kneading)
         .method("roller", &LevelManagerr::roller)
+        .method("knifeCollider2", &LevelManagerr::knifeCollider2)
+        .method("DoughColor", &LevelManagerr::DoughColor)
+        .method("DoughColor2", &LevelManagerr::DoughColor2)
+        .method("DoughColor3", &LevelManagerr::DoughColor3)
+        .method("DoughColor4", &LevelManagerr::DoughColor4)
+        .method("ApplyStick", &LevelManagerr::ApplyStick)
+        .method("ApplyFace", &LevelManagerr::ApplyFace)
+        .method("WraperTouch", &LevelManagerr::WraperTouch)
+        .method("CustomerTouch", &LevelManagerr::CustomerTouch)
+        .method("ApplyCake", &LevelManagerr::ApplyCake)
+        .method("ApplyCake2", &LevelManagerr::ApplyCake2)
         .method("BowlPourFun6", &LevelManagerr::BowlPourFun6)
         .method("BowlPourFun7", &LevelManagerr::BowlPourFun7)
         .routine("BowlWait", &LevelManagerr::BowlWait)

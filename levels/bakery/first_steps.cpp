@@ -77,12 +77,14 @@ int LevelManagerr::nextAfterWater() const {
 bool LevelManagerr::pour(int toolIndex, int layer, Sound sound) {
     need(bowl, "bowl").child(9).setActive(false);
     SceneObject& tool = need(eng::at(MixingTool, toolIndex), "tool");
+    tiltAndPour(tool, 0);
     // In "Level5" the milk also pours from the second pass's liquid, whichever is shown.
     if (toolIndex == 5 && sceneIs("Level5")) tiltAndPour(need(eng::at(MixingTool, 17), "tool 17"), 0);
-    SceneObject& stream = tool.child(0);
-    return pourBar({sound, tool, stream, stream.get<eng::ParticleEmitter>(), kPourRate,
-                    &need(eng::at(BowlLayers, layer), "layer")},
-                   *statusSlider, explosion);
+    const float value = work(layer, sound, kPourRate);
+    if (value < kFull) return false;
+    tool.child(0).setActive(false);
+    endWork(tool, layer);
+    return true;
 }
 
 void LevelManagerr::pourStep(int tool, int layer, Sound sound, int next) {

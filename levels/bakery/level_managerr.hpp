@@ -189,22 +189,22 @@ public:
 
     // Drop steps take the dragged item first and the target it touched second; bar steps are
     // called once per physics step of contact.
-    void TrayTouch(eng::SceneObject& obj, eng::SceneObject& collision);
+    void TrayTouch(eng::SceneObject* obj, eng::SceneObject* collision);
     // The dough after the coating of "Level5": tray and kneading hand come in.
     void StartDough();
     void kneading();
     void roller();
-    void knifeCollider2(eng::SceneObject& obj, eng::SceneObject& collision);
-    void DoughColor(eng::SceneObject& obj, eng::SceneObject& collision);
-    void DoughColor2(eng::SceneObject& obj, eng::SceneObject& collision);
-    void DoughColor3(eng::SceneObject& obj, eng::SceneObject& collision);
-    void DoughColor4(eng::SceneObject& obj, eng::SceneObject& collision);
-    void ApplyStick(eng::SceneObject& obj, eng::SceneObject& collision);
-    void ApplyFace(eng::SceneObject& obj, eng::SceneObject& collision);
-    void WraperTouch(eng::SceneObject& obj, eng::SceneObject& collision);
-    void CustomerTouch(eng::SceneObject& obj, eng::SceneObject& collision);
-    void ApplyCake(eng::SceneObject& obj, eng::SceneObject& collision);
-    void ApplyCake2(eng::SceneObject& obj, eng::SceneObject& collision);
+    void knifeCollider2(eng::SceneObject* obj, eng::SceneObject* collision);
+    void DoughColor(eng::SceneObject* obj, eng::SceneObject* collision);
+    void DoughColor2(eng::SceneObject* obj, eng::SceneObject* collision);
+    void DoughColor3(eng::SceneObject* obj, eng::SceneObject* collision);
+    void DoughColor4(eng::SceneObject* obj, eng::SceneObject* collision);
+    void ApplyStick(eng::SceneObject* obj, eng::SceneObject* collision);
+    void ApplyFace(eng::SceneObject* obj, eng::SceneObject* collision);
+    void WraperTouch(eng::SceneObject* obj, eng::SceneObject* collision);
+    void CustomerTouch(eng::SceneObject* obj, eng::SceneObject* collision);
+    void ApplyCake(eng::SceneObject* obj, eng::SceneObject* collision);
+    void ApplyCake2(eng::SceneObject* obj, eng::SceneObject* collision);
     void BowlPourFun6();
     void BowlPourFun7();
 
@@ -282,7 +282,7 @@ private:
     float workDough();
     // The end of a colouring: `counter` back to 0, the phase over, the brush of `slot` parked.
     // False while spots are left.
-    bool colourSpot(eng::SceneObject& spot, int count, int slot);
+    bool colourSpot(eng::SceneObject* spot, int count, int slot);
     // The rolled dough shown flat, for the brushes.
     void showFlatDough();
     void offerStick();

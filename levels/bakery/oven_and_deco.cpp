@@ -246,11 +246,10 @@ void LevelManagerr::showCupCake() {
 
 void LevelManagerr::BowlPourFun2() {
     SceneObject& jug = need(eng::at(MixingTool, 11), "tool 11");
-    SceneObject& stream = jug.child(0);
-    if (!pourBar({&SoundManager23::LiquadSound, jug, stream, stream.get<eng::ParticleEmitter>(), 0.004f,
-                  &need(eng::at(BowlLayers, 9), "layer 9")},
-                 *statusSlider, explosion))
-        return;
+    tiltAndPour(jug, 0);
+    if (work(9, &SoundManager23::LiquadSound, 0.004f) < kFull) return;
+    jug.child(0).setActive(false);
+    endWork(jug, 9);
     send(jug, {-3.94f, -15.0f}, 0.5f);
     freeItem(need(CupCake, "CupCake"));
     scaleTo(need(oven, "oven").child(1), {0.0f, 1.0f, 1.0f}, 0.5f);

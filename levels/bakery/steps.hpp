@@ -31,6 +31,12 @@ inline SceneObject& need(const eng::Ref<SceneObject>& ref, const char* what) {
 
 inline void show(const eng::Ref<SceneObject>& o, bool on, const char* what) { need(o, what).setActive(on); }
 
+// An argument of a drop or bar step that the relay must deliver.
+inline SceneObject& given(SceneObject* o, const char* what) {
+    if (!o) throw eng::ScriptError(std::string("LevelManagerr: no ") + what);
+    return *o;
+}
+
 inline bool sceneIs(const char* name) { return eng::activeSceneName() == name; }
 
 inline eng::Tweener& tweens() { return eng::Engine::current().tweener(); }

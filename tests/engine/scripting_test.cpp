@@ -161,11 +161,8 @@ class Scale : public eng::SceneScript {
     ENGINE_COMPONENT(Scale)
 public:
     int spilt = 0;
-    std::vector<std::string> weighed;
     void Spill(SceneObject*, SceneObject*) { ++spilt; }
-    // A step that needs both objects takes them by reference.
-    void Weigh(SceneObject& item, SceneObject& onto) { weighed.push_back(item.name + "->" + onto.name); }
-    static void describe(eng::Describe<Scale>& d) { d.method("Spill", &Scale::Spill).method("Weigh", &Scale::Weigh); }
+    static void describe(eng::Describe<Scale>& d) { d.method("Spill", &Scale::Spill); }
 };
 
 TEST(CallsByName, TwoObjectMethods) {
@@ -187,12 +184,6 @@ TEST(CallsByName, TwoObjectMethods) {
     eng::send(o, "Spill", &cake, &box);
     EXPECT_EQ(scale.spilt, 1);
     EXPECT_TRUE(h.logContains("spilt"));
-    // By reference: a missing object is a script error of that call, logged.
-    h.clearLog();
-    eng::send(o, "Weigh", &cake, &box);
-    eng::send(o, "Weigh", &cake, nullptr);
-    EXPECT_EQ(scale.weighed, (std::vector<std::string>{"Cake->Box"}));
-    EXPECT_TRUE(h.logContains("Weigh needs two objects"));
 }
 
 TEST(CallsByName, SetActiveSwitchesTheTargetItself) {

@@ -98,6 +98,12 @@ protected:
             level->RubTool = &item(e, "RubTool");
             level->RubTool->setActive(false);
             level->ToolParent1 = &e.createObject("ToolParent1");
+            // What the decoration that follows the face moves in.
+            level->ToolParent2 = &e.createObject("ToolParent2");
+            level->oven = &e.createObject("oven");
+            level->gridPos = &e.createObject("gridPos");
+            level->buttonGrid = &e.createObject("buttonGrid");
+            level->decGrids.push_back(&e.createObject("grid0"));
             level->ribbonGrid = &e.createObject("ribbonGrid");
             level->LevelUp = &e.createObject("LevelUp");
             level->LevelUp->setActive(false);
@@ -144,7 +150,7 @@ void expectAt(SceneObject& o, float x, float y) {
 TEST_F(BakeryDough, BowlOnTheTrayBringsTheDoughAndHandInThreeSecondsLater) {
     load("Level4");
     level->Tray->setActive(true);
-    level->TrayTouch(*level->bowl, *level->Tray);
+    level->TrayTouch(level->bowl, level->Tray);
     EXPECT_FALSE(collides(*level->bowl));
     EXPECT_FALSE(collides(*level->Tray));
     EXPECT_TRUE(stopped(*level->bowl));
@@ -258,7 +264,7 @@ TEST_F(BakeryDough, TheCutEndsWithTheBurstAndCutsTheCompletionSoundOff) {
     SceneObject& cutter = tool(13);
     SceneObject& target = tool(11);
     level->fullScreenEffect->stop();
-    EXPECT_EQ(callsToEnd([&] { level->knifeCollider2(cutter, target); }, 460, barEmpty), 451);
+    EXPECT_EQ(callsToEnd([&] { level->knifeCollider2(&cutter, &target); }, 460, barEmpty), 451);
     EXPECT_EQ(plays("CompletionSound"), 0);
     EXPECT_EQ(stops("CompletionSound"), 1);
     EXPECT_EQ(stops("Rubsound"), 1);
@@ -279,7 +285,7 @@ TEST_F(BakeryDough, TheCutEndsWithTheBurstAndCutsTheCompletionSoundOff) {
 
 TEST_F(BakeryDough, EachColouringEndsOnItsCountAndRunsItsFollowUp) {
     struct Case {
-        void (LevelManagerr::*step)(SceneObject&, SceneObject&);
+        void (LevelManagerr::*step)(SceneObject*, SceneObject*);
         int count;
         int brush;
     };
@@ -295,11 +301,11 @@ TEST_F(BakeryDough, EachColouringEndsOnItsCountAndRunsItsFollowUp) {
         if (c.count == 32) tool(14).setActive(false);
         tool(16).setActive(false);
         const int completions = plays("CompletionSound");
-        for (int i = 0; i < c.count - 1; ++i) (level->*c.step)(brush, spots.child(i));
+        for (int i = 0; i < c.count - 1; ++i) (level->*c.step)(&brush, &spots.child(i));
         EXPECT_EQ(level->counter, c.count - 1);
         EXPECT_FALSE(spots.child(c.count - 2).isActiveSelf());
         EXPECT_TRUE(collides(brush));
-        (level->*c.step)(brush, spots.child(c.count - 1));
+        (level->*c.step)(&brush, &spots.child(c.count - 1));
         EXPECT_EQ(level->counter, 0);
         EXPECT_EQ(plays("CompletionSound"), completions + 1);
         EXPECT_FALSE(collides(brush));
@@ -337,9 +343,9 @@ TEST_F(BakeryDough, TheFortyFifthSpotChangesThePassThreeSecondsLater) {
     level->pinPlate->setActive(true);
     SceneObject& spots = h.object("spots");
     for (int i = 0; i < 45; ++i) h.object("spot" + std::to_string(i), &spots);
-    for (int i = 0; i < 44; ++i) level->DoughColor(tool(14), spots.child(i));
+    for (int i = 0; i < 44; ++i) level->DoughColor(&tool(14), &spots.child(i));
     EXPECT_FALSE(stopped(tool(14)));
-    level->DoughColor(tool(14), spots.child(44));
+    level->DoughColor(&tool(14), &spots.child(44));
     EXPECT_TRUE(stopped(tool(14)));
     h.seconds(2.9f / 1.3f);
     EXPECT_EQ(eng::prefs().GetInt("isSecond", 0), 0);
@@ -353,7 +359,7 @@ TEST_F(BakeryDough, TheFortyFifthSpotChangesThePassThreeSecondsLater) {
 TEST_F(BakeryDough, LeavingDuringTheColourWaitWritesNothing) {
     load("Level4");
     SceneObject& spots = h.object("spots");
-    for (int i = 0; i < 45; ++i) level->DoughColor(tool(14), h.object("spot" + std::to_string(i), &spots));
+    for (int i = 0; i < 45; ++i) level->DoughColor(&tool(14), &h.object("spot" + std::to_string(i), &spots));
     h.seconds(1.0f);
     h.loadScene("Elsewhere", [](eng::Engine& e) { e.createObject("elsewhere"); });
     h.seconds(4.0f);
@@ -366,10 +372,10 @@ TEST_F(BakeryDough, LeavingDuringTheColourWaitWritesNothing) {
 TEST_F(BakeryDough, TheFaceWaitsForTheStick) {
     load("Level4");
     SceneObject& stick = tool(16);
-    level->ApplyFace(*level->dough, *level->mainCake2);
+    level->ApplyFace(level->dough, level->mainCake2);
     EXPECT_TRUE(level->dough->isActiveSelf());
     EXPECT_FALSE(level->mainCake2->child(5).isActiveSelf());
-    level->ApplyStick(stick, *level->dough);
+    level->ApplyStick(&stick, level->dough);
     EXPECT_FALSE(stick.isActiveSelf());
     EXPECT_TRUE(level->dough->child(2).isActiveSelf());
     EXPECT_TRUE(pulsing(*level->dough));
@@ -379,11 +385,12 @@ TEST_F(BakeryDough, TheFaceWaitsForTheStick) {
     h.frames(1);
     EXPECT_EQ(level->Tray->get<eng::Body>(), nullptr);
     EXPECT_TRUE(level->isLast);
-    level->ApplyFace(*level->dough, *level->mainCake2);
+    level->ApplyFace(level->dough, level->mainCake2);
     EXPECT_FALSE(level->dough->isActiveSelf());
     EXPECT_TRUE(level->mainCake2->child(5).isActiveSelf());
     EXPECT_TRUE(level->bg3->isActiveSelf());
     EXPECT_FALSE(level->Tray->isActiveSelf());
+    EXPECT_TRUE(level->buttonGrid->isActiveSelf());  // the decoration begins
     h.seconds(1.0f);
     expectAt(*level->mainCake2, 0.21f, -0.5f);
     EXPECT_NEAR(level->mainCake2->localScale().x, 1.25f, 1e-3f);
@@ -393,7 +400,7 @@ TEST_F(BakeryDough, AStickGoesInEvenWhereTheTrayHasNoBody) {
     load("Level4");
     eng::destroy(*level->Tray->get<eng::Body>());
     h.frames(1);
-    level->ApplyStick(tool(16), *level->dough);
+    level->ApplyStick(&tool(16), level->dough);
     EXPECT_TRUE(level->isLast);
 }
 
@@ -402,7 +409,7 @@ TEST_F(BakeryDough, SevenWrappersOneEveryFourSecondsThenTheCakeComesBack) {
     level->isLast = true;
     level->Tray->setActive(true);
     level->mainCake2->setActive(true);  // the stick brought it in
-    level->ApplyFace(*level->dough, *level->mainCake2);
+    level->ApplyFace(level->dough, level->mainCake2);
     EXPECT_EQ(plays("CompletionSound"), 1);
     h.seconds(2.1f / 1.3f);
     EXPECT_FALSE(level->Tray->isActiveSelf());
@@ -413,7 +420,7 @@ TEST_F(BakeryDough, SevenWrappersOneEveryFourSecondsThenTheCakeComesBack) {
         ASSERT_TRUE(wrapper.isActiveSelf());
         EXPECT_TRUE(pulsing(wrapper));
         EXPECT_EQ(level->counter, w);
-        level->WraperTouch(wrapper, *level->pinPlate);
+        level->WraperTouch(&wrapper, level->pinPlate);
         EXPECT_TRUE(stopped(wrapper));
         EXPECT_FALSE(collides(wrapper));
         EXPECT_EQ(plays(wrapper.name.c_str()), 1);
@@ -439,7 +446,7 @@ TEST_F(BakeryDough, SevenWrappersOneEveryFourSecondsThenTheCakeComesBack) {
 
 TEST_F(BakeryDough, TheCustomerTakesTheBoxAndTheLevelUpShowsThreeSecondsLater) {
     load("Level3A");
-    level->CustomerTouch(*box, *chef);
+    level->CustomerTouch(box, chef);
     EXPECT_FALSE(box->isActiveSelf());
     EXPECT_FALSE(level->ribbonGrid->isActiveSelf());
     EXPECT_FALSE(chef->child(0).isActiveSelf());
@@ -457,11 +464,11 @@ TEST_F(BakeryDough, TheSecondLayerChangesThePassFourSecondsLater) {
     h.engine().registerScene("Level5", [](eng::Engine& e) { e.createObject("second pass"); });
     SceneObject& first = level->mainCake->child(5);
     SceneObject& second = level->mainCake->child(6);
-    level->ApplyCake(first, *level->mainCake);
+    level->ApplyCake(&first, level->mainCake);
     EXPECT_FALSE(collides(first));
     EXPECT_TRUE(collides(second));
     EXPECT_TRUE(pulsing(second));
-    level->ApplyCake2(second, *level->mainCake);
+    level->ApplyCake2(&second, level->mainCake);
     h.seconds(3.9f / 1.3f);
     EXPECT_EQ(eng::prefs().GetInt("Level5A", 0), 0);
     expectAt(second, 0.0f, 1.12f);
@@ -473,7 +480,7 @@ TEST_F(BakeryDough, TheSecondLayerChangesThePassFourSecondsLater) {
 
 TEST_F(BakeryDough, LeavingDuringTheCakeWaitKeepsTheFirstPass) {
     load("Level5");
-    level->ApplyCake2(level->mainCake->child(6), *level->mainCake);
+    level->ApplyCake2(&level->mainCake->child(6), level->mainCake);
     h.seconds(3.5f / 1.3f);
     h.loadScene("Elsewhere", [](eng::Engine& e) { e.createObject("elsewhere"); });
     h.seconds(2.0f);

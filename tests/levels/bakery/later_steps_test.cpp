@@ -127,6 +127,7 @@ protected:
         for (int i = 0; i < 7; ++i)
             make(e, "place2_" + std::to_string(i), 0, &level->mainCake2->child(2))->setActive(false);
         level->CupCake = item(e, "CupCake");
+        level->CupCake->setActive(false);
         level->pinPlate = make(e, "pinPlate");
         level->pinPlate->setActive(false);
         level->pinPlate->add<eng::SpriteView>().setEnabled(false);
@@ -149,6 +150,15 @@ protected:
         level->stove = make(e, "stove");
         level->stoveButton = make(e, "stoveButton");
         level->stoveButton->setActive(false);
+        // What the cupcake's and the decoration's starts move and switch.
+        level->bowl = make(e, "bowl", 12);
+        level->ToolParent1 = make(e, "ToolParent1");
+        level->ToolParent2 = make(e, "ToolParent2");
+        level->ToolParent3 = make(e, "ToolParent3", 1);
+        level->gridPos = make(e, "gridPos");
+        level->buttonGrid = make(e, "buttonGrid");
+        level->buttonGrid->setActive(false);
+        level->decGrids.push_back(make(e, "grid0"));
         spots.clear();
         for (int i = 0; i < 105; ++i) spots.push_back(make(e, "maskSpot" + std::to_string(i)));
     }
@@ -224,6 +234,7 @@ TEST_F(LaterSteps, OvenOpensByScene) {
     for (const Case& c : {Case{"Level2", true}, Case{"Level3", true}, Case{"Level5", false}}) {
         SCOPED_TRACE(c.scene);
         load(c.scene);
+        level->oven->setActive(true);  // as the oven loading leaves it
         level->oven->child(3).setActive(!c.child3);
         bake();
         h.frames(framesFor(2.0f) - 2);  // the release was the first frame of the wait
@@ -318,6 +329,7 @@ TEST_F(LaterSteps, OvenRoutineDoesNothingInAnotherScene) {
 
 TEST_F(LaterSteps, CupcakeBakeEndsAndOffersTheCupcake) {
     load("Level3A");
+    level->CupCake->setActive(true);  // in the oven
     level->StartRoutine("ovenWait2");
     level->StartRoutine("ovenWait2");  // each start is one more bake end
     h.frames(framesFor(4.0f) - 1);
@@ -468,11 +480,13 @@ TEST_F(LaterSteps, ConeMasksEndOnTheirCount) {
         Step step;
         int count;
         glm::vec2 park;
+        int bursts;  // the phase's end, and the cupcake's start after "Level3A"'s
     };
-    const Case cases[] = {{"Level3", &LevelManagerr::pineMasking2, 17, {0.5f, -10.0f}},
-                          {"Level3A", &LevelManagerr::pineMasking3, 27, {10.0f, -10.0f}},
-                          {"Level4", &LevelManagerr::pineMasking4, 35, {10.0f, -10.0f}},
-                          {"Level5", &LevelManagerr::pineMasking5, 105, {10.0f, -10.0f}}};
+    // "Level3A": the cupcake's start sends the parked cone on to (10, -20), replacing the park.
+    const Case cases[] = {{"Level3", &LevelManagerr::pineMasking2, 17, {0.5f, -10.0f}, 1},
+                          {"Level3A", &LevelManagerr::pineMasking3, 27, {10.0f, -20.0f}, 2},
+                          {"Level4", &LevelManagerr::pineMasking4, 35, {10.0f, -10.0f}, 1},
+                          {"Level5", &LevelManagerr::pineMasking5, 105, {10.0f, -10.0f}, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         load(c.scene);
@@ -487,12 +501,13 @@ TEST_F(LaterSteps, ConeMasksEndOnTheirCount) {
         (level->*c.step)(cone, *spots[c.count - 1]);
         EXPECT_EQ(level->counter, 0);
         EXPECT_TRUE(locked(cone));
-        EXPECT_EQ(played("fullScreenEffect"), 1);
+        EXPECT_EQ(played("fullScreenEffect"), c.bursts);
+        EXPECT_EQ(level->CupCake->isActiveSelf(), std::string(c.scene) == "Level3A");
         h.seconds(1.0f);
         EXPECT_NEAR(cone.localPosition().x, c.park.x, 1e-3f);
         EXPECT_NEAR(cone.localPosition().y, c.park.y, 1e-3f);
     }
-    // "Level5": the first cake layer is offered.
+    // "Level3A" showed the cupcake; "Level5": the first cake layer is offered.
     EXPECT_TRUE(offered(level->mainCake->child(5)));
 }
 
@@ -548,6 +563,9 @@ TEST_F(LaterSteps, Level5PlacesItsPiecesOnTheStickCake) {
     EXPECT_FALSE(level->mainCake->child(3).child(0).isActiveSelf());
     EXPECT_EQ(level->counter, 0);
     EXPECT_EQ(eng::prefs().GetInt("isThird", 0), 0);
+    // Elsewhere than "Level4" the decoration starts, which ends the phase.
+    EXPECT_TRUE(level->buttonGrid->isActiveSelf());
+    EXPECT_EQ(played("fullScreenEffect"), 1);
     h.seconds(1.5f);
     EXPECT_NEAR(level->pinPlate->localPosition().y, -20.0f, 1e-3f);
     EXPECT_EQ(eng::activeSceneName(), "Level5");

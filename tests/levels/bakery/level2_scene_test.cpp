@@ -70,10 +70,12 @@ protected:
     // Carries the item onto the target and keeps it there until the step locks it (or for
     // `frames` frames), then lets go.
     int workOver(const std::string& item, const std::string& target, int frames = 1000) {
-        test::pressOn(h, at(item));
+        // Found once: a drop may move the item under its target, where its path no longer leads.
+        SceneObject& o = at(item);
+        test::pressOn(h, o);
         test::dragTo(h, test::aimPoint(at(target)), 6);
         int held = 0;
-        while (held < frames && !locked(item)) {
+        while (held < frames && !o.get<game::MakingDrag>()->isStop) {
             test::hold(h, 1);
             ++held;
         }
@@ -203,16 +205,14 @@ TEST_F(Level2Scene, FromThePickerThroughBatterChocolateCupcakeAndBox) {
     test::release(h);
     EXPECT_TRUE(locked("ToolParent3/CupCake"));
     h.seconds(6.0f);
-    SceneObject& cup = at("ToolParent3/CupCake");
-    if (offered("ToolParent3/CupCake")) {
-        test::pressOn(h, cup);
-        test::dragTo(h, at("mainCake").position(), 6);
-        test::hold(h, 2);
-        test::release(h);
-        EXPECT_EQ(cup.parent(), &at("mainCake"));
-    } else {
-        level().startDeco();  // the cupcake's oven routine is not in the level yet
-    }
+    // Out of the oven and offered again: onto the cake, which takes it as its child.
+    ASSERT_TRUE(offered("ToolParent3/CupCake"));
+    SceneObject& cupcake = at("ToolParent3/CupCake");
+    test::pressOn(h, cupcake);
+    test::dragTo(h, test::aimPoint(at("mainCake")), 6);
+    test::hold(h, 2);
+    test::release(h);
+    EXPECT_EQ(cupcake.parent(), &at("mainCake"));
     h.seconds(0.6f);
 
     // Decoration: a category, a decoration, three taps on the cake, done.

@@ -208,4 +208,66 @@ TEST_F(Level3Scene, FromTheBakeToLevel3A) {
     EXPECT_NEAR(at("cone").position().x, 10.0f, 1e-3f);
 }
 
+// "Level3A" on its own: the cone mask, then the cupcake, the decoration and the packed box.
+TEST_F(Level3Scene, Level3AFromTheConeMaskToThePackedBox) {
+    open("Level3A");
+    EXPECT_FALSE(at("ToolParent3/CupCake").isActiveSelf());
+    clearSpots("cone", "mainCake/ConeSpots");
+    test::release(h);
+    EXPECT_TRUE(at("ToolParent3/CupCake").isActiveSelf());
+    h.seconds(0.6f);
+    EXPECT_NEAR(at("cone").position().y, -20.0f, 1e-3f);
+
+    pourInto("ToolParent3/jug", "ToolParent3/CupCake");
+    SceneObject& cup = at("ToolParent3/CupCake");
+    h.seconds(0.6f);
+    // Into the oven over the top, clear of the cake.
+    test::pressOn(h, cup);
+    test::dragTo(h, glm::vec3(-3.5f, 2.0f, 0.0f), 4);
+    test::dragTo(h, glm::vec3(1.8f, 2.0f, 0.0f), 4);
+    test::dragTo(h, at("oven").position(), 4);
+    test::hold(h, 2);
+    test::release(h);
+    EXPECT_TRUE(locked(cup));
+    EXPECT_EQ(played("OvenSound"), 1);
+    h.seconds(3.0f);  // 3.9 s of scaled time: still baking
+    EXPECT_EQ(stopped("OvenSound"), 0);
+    h.seconds(1.5f);
+    EXPECT_EQ(stopped("OvenSound"), 1);
+    ASSERT_TRUE(offered(cup));
+    EXPECT_NEAR(at("mainCake").position().x, -1.1f, 1e-3f);
+    EXPECT_NEAR(cup.localScale().x, 0.72f, 1e-3f);
+
+    // The cupcake onto the cake starts the decoration.
+    test::pressOn(h, cup);
+    test::dragTo(h, test::aimPoint(at("mainCake")), 6);
+    test::hold(h, 2);
+    test::release(h);
+    ASSERT_EQ(cup.parent(), &at("mainCake")) << h.log().size() << " " << (h.log().empty() ? "" : h.log().back());
+    h.seconds(0.6f);
+    ASSERT_TRUE(at("Canvas/buttonGrid").isActiveInTree());
+    test::click(h, at("Canvas/buttonGrid/0"));
+    h.seconds(0.5f);
+    test::click(h, at("Canvas/Grid0/Decoration01"));
+    h.seconds(1.0f);
+    SceneObject& cake = at("mainCake");
+    const int before = cake.childCount();
+    test::tapAt(h, cake.position());
+    EXPECT_EQ(cake.childCount(), before + 1);
+    test::click(h, at("Canvas/DecoDone"));
+    h.seconds(0.6f);
+
+    // The cake into the box, closed with two taps.
+    test::pressOn(h, cake);
+    test::dragTo(h, at("box").position(), 6);
+    test::hold(h, 2);
+    test::release(h);
+    EXPECT_EQ(cake.parent(), &at("box"));
+    h.seconds(0.6f);
+    test::click(h, at("Canvas/boxButton"));
+    test::click(h, at("Canvas/boxButton"));
+    EXPECT_TRUE(at("Canvas/ribbonGrid").isActiveInTree());
+    EXPECT_FALSE(cake.isActiveInTree());
+}
+
 }  // namespace
