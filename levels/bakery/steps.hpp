@@ -79,6 +79,17 @@ inline void freeItem(SceneObject& o) {
     if (auto* drag = o.get<MakingDrag>()) drag->isStop = false;
 }
 
+// The bar after a step: at 0 and hidden.
+inline void emptyBar(eng::Slider& bar) {
+    bar.setValue(0.0f);
+    bar.object().setActive(false);
+}
+
+// Particles that a step calls again and again start only once.
+inline void keepPlaying(eng::ParticleEmitter* p) {
+    if (p && !p->isPlaying()) p->play();
+}
+
 // A pass flag of the stored progress (0 when never stored).
 inline int flag(const char* key) { return eng::prefs().GetInt(key, 0); }
 

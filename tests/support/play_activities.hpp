@@ -84,14 +84,13 @@ inline void cleanUp(ScenePlayer& p) {
     }
 }
 
-// Step 5: the rubbish into the bin, the scoop carries two sweets into the jar, then the shelf
-// is tidied (two of its things) and the spray wets its spots.
+// Step 5: three pieces of rubbish into the bin, the scoop carries two sweets into the jar, two
+// things onto the shelf, then the spray wets its two spots.
 inline void binSweetsAndShelf(ScenePlayer& p) {
     const std::string s = kPopups + "5/";
-    openStep(p, 5, 1.05f);  // the bin slides in
-    for (const char* item : {"Rubbish/DragObjects-0-0", "Rubbish/DragObjects-0-1", "Rubbish/DragObjects-0-2"})
-        p.drop(s + item, p.where(s + "Bin/0"));
-    p.harness().seconds(1.05f + 0.8f);  // the bin slides out, the jar pops in
+    openStep(p, 5, 1.05f);  // the bin slides in; it is named by its index, the rubbish by group
+    for (int i = 0; i < 3; ++i) p.drop(s + "Rubbish/DragObjects-0-" + std::to_string(i), p.where(s + "Bin/0"));
+    p.harness().seconds(1.85f);  // the bin slides out, the jar pops in
     for (const char* sweet : {"Tray/DragObjects-0-0", "Tray/DragObjects-0-1"}) {
         test::pressOn(p.harness(), p.at(s + "Scoop"));
         test::dragTo(p.harness(), p.where(s + sweet), 4);
@@ -99,14 +98,33 @@ inline void binSweetsAndShelf(ScenePlayer& p) {
         test::release(p.harness());
     }
     const std::string t = s + "Tidy/";
-    p.harness().seconds(2.1f);  // the shelf's panel pops in
-    for (const char* thing : {"Panel/DragObjects-0-0", "Panel/DragObjects-0-1"}) p.drop(t + thing, p.where(t + "Panel/0"));
+    p.harness().seconds(2.05f);  // the shelf's panel pops in
+    for (const char* item : {"Panel/DragObjects-0-0", "Panel/DragObjects-0-1"}) p.drop(t + item, p.where(t + "Panel/0"));
     p.harness().seconds(0.8f);  // the spray pops in
-    const glm::vec3 sprayHome = p.where(t + "1");
     test::pressOn(p.harness(), p.at(t + "1"));
-    test::dragTo(p.harness(), sprayHome + glm::vec3(0.1f, 0.0f, 0.0f), 1);
+    test::dragTo(p.harness(), p.where(t + "1") + glm::vec3(0.1f, 0.0f, 0.0f), 1);
     p.rubAround((p.where(t + "Wet/Wet0") + p.where(t + "Wet/Wet1")) * 0.5f, 5);
     test::release(p.harness());
+}
+
+// Step 6: a hat onto the doll and done, a cookie into the mouth, then the outfit: a top from
+// the second page and a colour for the shoes, and done.
+inline void dressUp(ScenePlayer& p) {
+    const std::string s = kPopups + "6/", d = s + "Dressup/";
+    openStep(p, 6, 0.1f);
+    p.drop(s + "HatPanel/2", p.where(s + "Doll/Hat"));
+    p.harness().seconds(1.05f);
+    p.click(s + "HatDone");
+    p.harness().seconds(0.75f);
+    p.drop(s + "Feed/Foods/0", p.where(s + "Doll/Mouth"));
+    p.harness().seconds(5.05f);  // the bite
+    p.click(d + "PartPanel/PartTop");
+    p.click(d + "PropPanel/NextPage");
+    p.drop(d + "PropPanel/Props/2", p.where(s + "Doll/Top"));  // buttons are named by the prop they show
+    p.click(d + "PartPanel/PartShoes");
+    p.drop(d + "PropPanel/Props/4", p.where(s + "Doll/Shoes"));
+    p.harness().seconds(0.35f);
+    p.click(d + "OutfitDone");
 }
 
 // The whole level, from the moment "L1" is loaded: the intro (the title, the tray), then every
@@ -119,6 +137,7 @@ inline void playL1(ScenePlayer& p) {
     buildAndCook(p);
     cleanUp(p);
     binSweetsAndShelf(p);
+    dressUp(p);
 }
 
 }  // namespace test::l1
