@@ -34,6 +34,18 @@ Tweener::AlphaAccess alphaOf() {
             }};
 }
 
+// The bulk passes of an unload read thousands of objects that are no longer in the caches;
+// asking for the objects a few places ahead lets the memory work while this one is handled.
+constexpr std::size_t kPrefetchAhead = 8;
+void prefetchObject(const SceneObject* o) {
+#if defined(__GNUC__)
+    const char* p = reinterpret_cast<const char*>(o);
+    for (std::size_t at = 0; at < sizeof(SceneObject); at += 64) __builtin_prefetch(p + at);
+#else
+    (void)o;
+#endif
+}
+
 template <class F>
 void forSubtree(SceneObject& o, F&& f) {
     f(o);
@@ -289,22 +301,34 @@ void Engine::unloadScene() {
     // unload goes on until no object of it is left, within a bound against hooks that never stop.
     constexpr int kMaxUnloadRounds = 16;
     for (int round = 0;; ++round) {
+        // One pass over the objects finds the roots and condemns their trees (before any hook
+        // runs): a scene of many objects is walked as few times as it can be.
         std::vector<SceneObject*> roots;
-        for (auto& o : objects_)
-            if (!o->parent_ && !o->persistent_ && !o->removed_) roots.push_back(o.get());
+        roots.reserve(objects_.size());
+        const bool last = round == kMaxUnloadRounds;
+        for (std::size_t i = 0; i < objects_.size(); ++i) {
+            if (i + kPrefetchAhead < objects_.size()) prefetchObject(objects_[i + kPrefetchAhead].get());
+            SceneObject* o = objects_[i].get();
+            if (!o->parent_ && !o->persistent_ && !o->removed_) {
+                roots.push_back(o);
+                if (!last) markDestroying(*o);
+            }
+        }
         if (roots.empty()) break;
-        if (round == kMaxUnloadRounds) {
+        if (last) {
             log("Scene \"" + activeScene_ + "\" unload: its hooks keep creating objects; " +
                 std::to_string(roots.size()) + " are carried into the next scene");
             break;
         }
-        for (SceneObject* r : roots) markDestroying(*r);
         // A hook may have put a later root under an earlier one, which took it along.
-        for (SceneObject* r : roots)
-            if (!r->removed_) destroyNow(*r);
+        for (std::size_t i = 0; i < roots.size(); ++i) {
+            if (i + kPrefetchAhead < roots.size()) prefetchObject(roots[i + kPrefetchAhead]);
+            if (!roots[i]->removed_) destroyNow(*roots[i]);
+        }
     }
     scheduler_->forgetDestroying();
     freeRemoved();
+    physics_->objectsFreed();
     compactComponents();
 }
 
@@ -432,9 +456,20 @@ void Engine::processDestroys() {
 
 void Engine::freeRemoved() {
     // Parents that stay drop their destroyed children before those are freed.
-    for (auto& o : objects_)
-        if (o->removed_ && o->leftFrom_ && !o->leftFrom_->removed_) o->leftFrom_->dropLeftChildren();
-    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->removed_; });
+    for (SceneObject* p : leftParents_)
+        if (!p->removed_ && p->leftChildren_ != 0) p->dropLeftChildren();
+    leftParents_.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        if (i + kPrefetchAhead < objects_.size()) prefetchObject(objects_[i + kPrefetchAhead].get());
+        if (objects_[i]->removed_) {
+            objects_[i].reset();
+        } else {
+            if (kept != i) objects_[kept] = std::move(objects_[i]);
+            ++kept;
+        }
+    }
+    objects_.resize(kept);
 }
 
 void Engine::runDestroyHooks(SceneObject& o) {
@@ -472,7 +507,10 @@ void Engine::destroyNow(SceneObject& root) {
     for (std::size_t i = from; i < gone.size(); ++i) {
         SceneObject& x = *gone[i];
         // Only a survivor's list is cleaned: a removed parent goes in the same pass.
-        if (x.parent_ && !x.parent_->removed_) x.leaveParentLater();
+        if (x.parent_ && !x.parent_->removed_) {
+            if (x.parent_->leftChildren_ == 0) leftParents_.push_back(x.parent_);
+            x.leaveParentLater();
+        }
         x.activeInTree_ = false;
         for (auto& c : x.components_) {
             c->destroying_ = true;  // also one that a hook added after this object's hooks ran

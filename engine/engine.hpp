@@ -205,6 +205,7 @@ private:
     bool building_ = false;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<SceneObject*> leftParents_;  // survivors whose lists still hold destroyed children
     std::vector<Component*> components_;
     bool componentsDirty_ = false;
     std::vector<Ref<Component>> startQueue_;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "engine/error.hpp"
 
@@ -38,6 +39,15 @@ public:
     Ref(T* p) : ptr_(p), life_(p ? p->lifeToken() : nullptr) {}  // NOLINT: implicit on purpose
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+    Ref(const Ref&) = default;
+    Ref& operator=(const Ref&) = default;
+    // A handle moved from reads as null (the pointer goes with the token).
+    Ref(Ref&& other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)), life_(std::move(other.life_)) {}
+    Ref& operator=(Ref&& other) noexcept {
+        ptr_ = std::exchange(other.ptr_, nullptr);
+        life_ = std::move(other.life_);
+        return *this;
+    }
 
     T* get() const { return (ptr_ && life_->alive) ? ptr_ : nullptr; }
     explicit operator bool() const { return get() != nullptr; }

@@ -1,6 +1,7 @@
 #include "engine/physics.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -249,12 +250,6 @@ public:
         ++leaves_;
         return leaf;
     }
-    // Every living leaf with its item.
-    template <class F>
-    void forEachLeaf(F&& f) const {
-        for (std::size_t n = 0; n < nodes_.size(); ++n)
-            if (nodes_[n].height == 0 && nodes_[n].left < 0 && nodes_[n].item >= 0) f(nodes_[n].item, static_cast<std::int32_t>(n));
-    }
     void remove(std::int32_t leaf) {
         removeLeaf(leaf);
         release(leaf);
@@ -434,12 +429,96 @@ private:
     }
 
 public:
-    void rebuild() {
-        std::vector<std::pair<Box, std::int32_t>> live;
+    // A leaf to be: its box and its item.
+    struct Seed {
+        Box box;
+        std::int32_t item;
+    };
+    // A leaf's box changes in place, or the leaf is dropped, for a build that follows at once.
+    void setLeafBox(std::int32_t leaf, const Box& box) { nodes_[leaf].box = box; }
+    void dropLeaf(std::int32_t leaf) { nodes_[leaf].item = -1; }
+    // Every living leaf as a seed.
+    void collect(std::vector<Seed>& out) const {
         for (const Node& n : nodes_)
-            if (n.height == 0 && n.left < 0 && n.item >= 0) live.emplace_back(n.box, n.item);
+            if (n.height == 0 && n.left < 0 && n.item >= 0) out.push_back({n.box, n.item});
+    }
+    // Builds the tree afresh from `seeds` in one pass, calling placed(item, leaf) for each: the
+    // seeds are put in the Morton order of their centres, and each inner node splits its run
+    // where the order crosses the coarsest cell line inside it (in half where all share one
+    // cell), so that neighbours in space share subtrees. Linear in the seeds but for their sort
+    // (a radix sort). `keys` is working space.
+    template <class F>
+    void build(const std::vector<Seed>& seeds, std::vector<std::uint64_t>& keys, F&& placed) {
         clear();
-        for (const auto& [box, item] : live) insert(box, item);
+        if (seeds.empty()) return;
+        glm::vec2 lo(INFINITY), hi(-INFINITY);
+        for (const Seed& s : seeds) {
+            const glm::vec2 c = s.box.lo + s.box.hi;  // twice the centre: only the order counts
+            lo = glm::min(lo, c);
+            hi = glm::max(hi, c);
+        }
+        const glm::vec2 scale = 65535.0f / glm::max(hi - lo, glm::vec2(1e-30f));
+        keys.resize(2 * seeds.size());
+        for (std::size_t i = 0; i < seeds.size(); ++i) {
+            const glm::vec2 c = (seeds[i].box.lo + seeds[i].box.hi - lo) * scale;
+            const std::uint64_t code = interleave(quantize(c.x)) | (interleave(quantize(c.y)) << 1);
+            keys[i] = (code << 32) | i;
+        }
+        std::uint64_t* from = keys.data();
+        std::uint64_t* to = keys.data() + seeds.size();
+        for (int shift = 32; shift < 64; shift += 8) {  // the code's bytes, least significant first
+            std::size_t count[257] = {};
+            for (std::size_t i = 0; i < seeds.size(); ++i) ++count[((from[i] >> shift) & 0xffu) + 1];
+            for (std::size_t d = 1; d < 257; ++d) count[d] += count[d - 1];
+            for (std::size_t i = 0; i < seeds.size(); ++i) to[count[(from[i] >> shift) & 0xffu]++] = from[i];
+            std::swap(from, to);
+        }
+        nodes_.resize(2 * seeds.size() - 1);
+        std::int32_t used = 0;
+        root_ = buildRun(seeds, from, 0, seeds.size(), -1, used, placed);
+        leaves_ = static_cast<std::int32_t>(seeds.size());
+    }
+
+private:
+    static std::uint32_t quantize(float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 65535.0f)); }
+    // The 16 bits of v spread to the even bits of the result.
+    static std::uint64_t interleave(std::uint32_t v) {
+        v = (v | (v << 8)) & 0x00ff00ffu;
+        v = (v | (v << 4)) & 0x0f0f0f0fu;
+        v = (v | (v << 2)) & 0x33333333u;
+        v = (v | (v << 1)) & 0x55555555u;
+        return v;
+    }
+    template <class F>
+    std::int32_t buildRun(const std::vector<Seed>& seeds, const std::uint64_t* keys, std::size_t from,
+                          std::size_t to, std::int32_t parent, std::int32_t& used, F& placed) {
+        const std::int32_t n = used++;
+        Node& node = nodes_[n];
+        node = Node{};
+        node.parent = parent;
+        if (to - from == 1) {
+            const auto s = static_cast<std::size_t>(keys[from] & 0xffffffffu);
+            node.box = seeds[s].box;
+            node.item = seeds[s].item;
+            placed(seeds[s].item, n);
+            return n;
+        }
+        const std::uint64_t first = keys[from] >> 32, last = keys[to - 1] >> 32;
+        std::size_t mid = from + (to - from) / 2;
+        if (first != last) {
+            // The highest bit in which the run's codes differ; the run is sorted, so the codes
+            // with it set are its tail.
+            const std::uint64_t bit = std::uint64_t{1} << (63 - std::countl_zero(first ^ last));
+            mid = static_cast<std::size_t>(
+                std::partition_point(keys + from, keys + to, [bit](std::uint64_t k) { return ((k >> 32) & bit) == 0; }) -
+                keys);
+        }
+        const std::int32_t left = buildRun(seeds, keys, from, mid, n, used, placed);
+        const std::int32_t right = buildRun(seeds, keys, mid, to, n, used, placed);
+        nodes_[n].left = left;
+        nodes_[n].right = right;
+        refit(n);
+        return n;
     }
 
 private:
@@ -452,6 +531,11 @@ private:
 
 // Coordinates beyond this are kept out of the tree (their box sums would overflow).
 constexpr float kFarCoordinate = 1e30f;
+// The tree is built afresh in a step where at least one collider in kRebuildShare has to change
+// its leaf (and at least kRebuildLeast do): measured, a build of N leaves costs about what
+// N / kRebuildShare removals and insertions with their queries do (docs/engine.md).
+constexpr std::size_t kRebuildShare = 8;
+constexpr std::size_t kRebuildLeast = 16;
 
 }  // namespace
 
@@ -460,9 +544,12 @@ struct Physics::Broad {
         Collider* collider = nullptr;  // null: a free entry
         WorldShape shape;              // where it stood when it last moved
         std::vector<glm::vec2> points;
+        Box fat{};                  // its box in the tree: the shape's, grown by a margin
         std::int32_t leaf = -1;     // its leaf in the tree, if it is there
+        bool inTree = false;        // belongs in the tree (a bounded, non-empty shape)
         bool unbounded = false;     // a box too far or too large for the tree
         bool dirty = false;         // listed in `dirty`
+        bool reinsert = false;      // a mover of this step whose leaf has to change
         std::uint32_t moverStamp = 0;  // == stamp: it moved before this step
         std::int32_t nextFree = -1;
     };
@@ -481,6 +568,9 @@ struct Physics::Broad {
     std::vector<std::uint64_t> byHigh;       // (high serial << 32 | low serial) of contacts_, sorted
     std::size_t goneContacts = 0;            // entries of contacts_ that ended between steps
     ParentCache parents;
+    std::vector<BoxTree::Seed> seeds;  // rebuild's working lists
+    std::vector<std::uint64_t> keys;
+    std::vector<std::int32_t> joining;  // proxies that take a leaf at the rebuild
 
     bool isMover(const Collider& c) const { return c.proxy_ >= 0 && proxies[c.proxy_].moverStamp == stamp; }
 
@@ -490,51 +580,59 @@ struct Physics::Broad {
         p.unbounded = false;
         std::erase(unbounded, i);
     }
-    void leaveTree(std::int32_t i) {
-        Proxy& p = proxies[i];
-        if (p.leaf >= 0) tree.remove(p.leaf);
-        p.leaf = -1;
-        dropUnbounded(i);
-    }
     // The collider goes: its leaf is retired rather than taken out.
     void retire(std::int32_t i) {
         Proxy& p = proxies[i];
         dropUnbounded(i);
+        p.inTree = false;
         if (p.leaf >= 0) tree.retire(std::exchange(p.leaf, -1));
     }
-    void rebuildIfWorn() {
-        if (!tree.wantsRebuild()) return;
-        tree.rebuild();
-        for (Proxy& q : proxies) q.leaf = -1;
-        tree.forEachLeaf([this](std::int32_t item, std::int32_t leaf) { proxies[item].leaf = leaf; });
+    // Builds the tree again in one pass: the leaves it has (with the boxes they have now) and
+    // the proxies in `joining`.
+    void rebuild() {
+        seeds.clear();
+        tree.collect(seeds);
+        for (std::int32_t i : joining) seeds.push_back({proxies[static_cast<std::size_t>(i)].fat, i});
+        joining.clear();
+        tree.build(seeds, keys, [this](std::int32_t item, std::int32_t leaf) { proxies[item].leaf = leaf; });
     }
-    // Puts the proxy's new box where it belongs: the tree (its leaf kept while the box stays
-    // inside it), the unbounded list, or nowhere for an empty shape.
-    void place(std::int32_t i) {
+    void rebuildIfWorn() {
+        if (tree.wantsRebuild()) rebuild();
+    }
+    // Decides where the proxy's new box belongs: the tree (its grown box kept while the new box
+    // stays inside it), the unbounded list, or nowhere for an empty shape. Returns whether its
+    // leaf has to change.
+    bool settle(std::int32_t i) {
         Proxy& p = proxies[i];
         const Box box{p.shape.lo, p.shape.hi};
+        const bool hadLeaf = p.inTree;
         if (!(box.lo.x <= box.hi.x && box.lo.y <= box.hi.y)) {  // empty, or not a number
-            leaveTree(i);
-            return;
+            dropUnbounded(i);
+            p.inTree = false;
+            return hadLeaf;
         }
         const bool bounded = std::abs(box.lo.x) < kFarCoordinate && std::abs(box.lo.y) < kFarCoordinate &&
                              std::abs(box.hi.x) < kFarCoordinate && std::abs(box.hi.y) < kFarCoordinate;
         if (!bounded) {
-            if (p.leaf >= 0) tree.remove(p.leaf);
-            p.leaf = -1;
+            p.inTree = false;
             if (!p.unbounded) {
                 p.unbounded = true;
                 unbounded.push_back(i);
             }
-            return;
+            return hadLeaf;
         }
         dropUnbounded(i);
-        if (p.leaf >= 0) {
-            if (boxContains(tree.box(p.leaf), box)) return;
-            tree.remove(p.leaf);
-        }
+        p.inTree = true;
+        if (hadLeaf && boxContains(p.fat, box)) return false;
         const glm::vec2 margin(0.1f * std::max(box.hi.x - box.lo.x, box.hi.y - box.lo.y) + 1e-4f);
-        p.leaf = tree.insert({box.lo - margin, box.hi + margin}, i);
+        p.fat = {box.lo - margin, box.hi + margin};
+        return true;
+    }
+    // Puts a settled proxy's leaf in line with it, one removal and insertion.
+    void replace(std::int32_t i) {
+        Proxy& p = proxies[i];
+        if (p.leaf >= 0) tree.remove(std::exchange(p.leaf, -1));
+        if (p.inTree) p.leaf = tree.insert(p.fat, i);
     }
 };
 
@@ -591,6 +689,8 @@ void Physics::addCollider(Collider& c) {
     p.shape = WorldShape{};
     p.points.clear();
     p.moverStamp = 0;
+    p.inTree = false;
+    p.reinsert = false;
     c.proxy_ = i;
     markMoved(i);
 }
@@ -627,6 +727,11 @@ void Physics::objectMoved(SceneObject& o) {
     // Looked at the next step: the object may move many times before it.
     if (colliderCount_ > 0) broad_->moved.push_back(&o);
     else o.moved_ = false;
+}
+
+void Physics::objectsFreed() {
+    // A held life token pins a small block among the freed ones (see deliverExitsOf).
+    std::erase_if(broad_->moved, [](const Ref<SceneObject>& r) { return !r; });
 }
 
 void Physics::addBody(Body& b) {
@@ -762,13 +867,31 @@ void Physics::findContacts(std::vector<Contact>& out) {
     collectMovers();
     // Movers take their new shapes; a collider being destroyed keeps its old one until it goes.
     br.parents.clear();
+    std::size_t changed = 0;
     for (std::int32_t i : br.movers) {
         Broad::Proxy& p = br.proxies[static_cast<std::size_t>(i)];
         if (!p.collider->participates()) continue;
         p.points.clear();
         buildShape(*p.collider, p.shape, p.points, &br.parents);
-        br.place(i);
+        p.reinsert = br.settle(i);
+        if (p.reinsert) ++changed;
     }
+    // Many leaves to change: one build of the whole tree costs less than their removals and
+    // insertions, and leaves a tree that answers queries faster (see docs/engine.md).
+    if (changed * kRebuildShare >= static_cast<std::size_t>(colliderCount_) && changed >= kRebuildLeast) {
+        for (std::int32_t i : br.movers) {
+            Broad::Proxy& p = br.proxies[static_cast<std::size_t>(i)];
+            if (!p.reinsert) continue;
+            if (p.leaf >= 0 && p.inTree) br.tree.setLeafBox(p.leaf, p.fat);
+            else if (p.leaf >= 0) br.tree.dropLeaf(std::exchange(p.leaf, -1));
+            else if (p.inTree) br.joining.push_back(i);
+        }
+        br.rebuild();
+    } else {
+        for (std::int32_t i : br.movers)
+            if (Broad::Proxy& p = br.proxies[static_cast<std::size_t>(i)]; p.reinsert) br.replace(i);
+    }
+    for (std::int32_t i : br.movers) br.proxies[static_cast<std::size_t>(i)].reinsert = false;
     // A pair where neither side moved is as it was: in contact if it was.
     out.clear();
     for (const Contact& k : contacts_) {
@@ -869,7 +992,10 @@ void Physics::deliverExitsOf(Collider& c) {
         ++br.goneContacts;
         for (Collider* side : {contacts_[i].a.get(), contacts_[i].b.get()})
             if (side && side->contacts_ > 0) --side->contacts_;
-        ending.push_back({contacts_[i].key, contacts_[i].a, contacts_[i].b});
+        // The entry lets go of the colliders' life tokens: a token held after its collider is
+        // freed pins a small block between freed ones, and a scene unloaded with its contacts
+        // still held leaves the allocator a free list of holes that scatters the next scene.
+        ending.push_back({contacts_[i].key, std::move(contacts_[i].a), std::move(contacts_[i].b)});
     }
     delivering_ = true;
     for (const Contact& k : ending) deliver(k, Event::Exit);

@@ -183,6 +183,8 @@ public:
     // are looked at again at the next step.
     void objectMoved(SceneObject& o);
     void colliderReshaped(Collider& c);
+    // Objects were freed (a scene unloaded): the physics lets go of what it still held of them.
+    void objectsFreed();
 
 private:
     struct Contact {
