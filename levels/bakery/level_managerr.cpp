@@ -175,12 +175,10 @@ void LevelManagerr::OvenOff() {
 
 
 void LevelManagerr::setOpacity(int layer, float alpha) {
-    SceneObject& o = need(eng::at(BowlLayers, layer), "layer");
-    auto* sprite = o.get<eng::SpriteView>();
-    if (!sprite) throw eng::ScriptError("LevelManagerr: layer " + std::to_string(layer) + " has no sprite");
-    cl = sprite->color;
+    eng::SpriteView& sprite = spriteOf(need(eng::at(BowlLayers, layer), "layer"));
+    cl = sprite.color;
     cl.a = alpha;
-    sprite->color = cl;
+    sprite.color = cl;
 }
 
 void LevelManagerr::offer(int tool) { offerItem(need(eng::at(MixingTool, tool), "tool")); }

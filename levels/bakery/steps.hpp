@@ -132,9 +132,7 @@ inline void keepSounding(eng::Ref<eng::SoundSource> SoundManager23::*which) {
 }
 
 // The particles of a pour or a whisk, started unless they already run.
-inline void keepPouring(SceneObject& o) {
-    if (auto* p = o.get<eng::ParticleEmitter>(); p && !p->isPlaying()) p->play();
-}
+inline void keepPouring(SceneObject& o) { keepPlaying(o.get<eng::ParticleEmitter>()); }
 
 inline void stopSound(eng::Ref<eng::SoundSource> SoundManager23::*which) {
     if (auto* s = sound(which)) s->stop();
