@@ -1,6 +1,7 @@
 #include "engine/ui.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/engine.hpp"
 #include "engine/input.hpp"
@@ -130,7 +131,8 @@ void UiImage::setFill(float v) { fill_ = std::clamp(v, 0.0f, 1.0f); }
 bool UiControl::isInteractable() const { return interactable && usable(*this) && UiGroup::interactableAt(object()); }
 
 void Button::OnUiPress(const PointerEvent&) {
-    if (!isInteractable()) return;
+    armed_ = isInteractable();
+    if (!armed_) return;
     held_ = true;
     onPress.fire();
 }
@@ -142,7 +144,10 @@ void Button::OnUiRelease(const PointerEvent&) {
 }
 
 void Button::OnUiClick(const PointerEvent&) {
-    if (isInteractable()) onClick.fire();
+    // A button locked when pressed stays unclicked even if it unlocks before the release:
+    // its handlers would find no selection, which the press left empty.
+    const bool armed = std::exchange(armed_, false);
+    if (armed && isInteractable()) onClick.fire();
 }
 
 void Toggle::setIsOn(bool on) {

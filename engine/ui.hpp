@@ -217,6 +217,7 @@ public:
 
 private:
     bool held_ = false;
+    bool armed_ = false;  // interactable when the current press began
 };
 
 // A click flips it. onValueChanged runs on every change; a binding without its own argument

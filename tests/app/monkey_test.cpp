@@ -69,14 +69,17 @@ std::vector<std::string> shippedScenes() {
     return names;
 }
 
-// What the pointer can aim at now: active UI elements and colliders.
+// What the pointer can aim at now: active UI elements and colliders, in component order (not
+// by address, so that a seed repeats the same run on every machine).
 std::vector<eng::SceneObject*> targets(eng::Engine& e) {
-    std::set<eng::SceneObject*> found;
+    std::set<eng::SceneObject*> seen;
+    std::vector<eng::SceneObject*> found;
     for (eng::Component* c : e.allComponents()) {
         if (!c || !c->object().isActiveInTree()) continue;
-        if (dynamic_cast<eng::UiFrame*>(c) || dynamic_cast<eng::Collider*>(c)) found.insert(&c->object());
+        if (!dynamic_cast<eng::UiFrame*>(c) && !dynamic_cast<eng::Collider*>(c)) continue;
+        if (seen.insert(&c->object()).second) found.push_back(&c->object());
     }
-    return {found.begin(), found.end()};
+    return found;
 }
 
 eng::EngineConfig configFor(unsigned seed) {

@@ -288,6 +288,12 @@ TEST_F(ControlFixture, ButtonFollowsItsGroupsInteractableAndHoldsItsPress) {
     group.interactable = false;  // switched off while held: the hold still ends
     test::release(h);
     EXPECT_EQ(take(), (Lines{"value 1.000000", "value 0.000000"}));
+    test::pressOn(h, button);  // pressed while locked, unlocked before the release: no click
+    group.interactable = true;
+    test::release(h);
+    EXPECT_EQ(take(), Lines{});
+    test::click(h, button);
+    EXPECT_EQ(take(), (Lines{"value 1.000000", "value 0.000000", "selected Hold"}));
 }
 
 TEST_F(ControlFixture, SliderValueIsClampedAndReportedOnChange) {
