@@ -207,7 +207,7 @@ inline void makeTheBatter3(ScenePlayer& p) {
 // taking batter); the oven opens.
 inline void fillTheMoulds(ScenePlayer& p) {
     p.harness().seconds(0.6f);  // the moulds come
-    for (const char* mould : {"ShapedBowl2", "ShapedBowl"}) {
+    for (const char* mould : {"ToolParent1/ShapedBowl2", "ToolParent1/ShapedBowl"}) {
         eng::SceneObject& m = p.at(mould);
         workOverUntil(p, "bowl", mould, [&] { return !touchable(m); });
     }
@@ -216,8 +216,8 @@ inline void fillTheMoulds(ScenePlayer& p) {
 
 // Both moulds into the oven, the oven button held; 7 s later the pineapple is there.
 inline void bakeTheMoulds(ScenePlayer& p) {
-    dropOn(p, "ShapedBowl", "oven");
-    dropOn(p, "ShapedBowl2", "oven");
+    dropOn(p, "ToolParent1/ShapedBowl", "oven");
+    dropOn(p, "ToolParent1/ShapedBowl2", "oven");
     p.harness().seconds(0.6f);
     holdButton(p, "ovenButton");
     waitScaled(p, 7.3f);
@@ -247,7 +247,7 @@ inline void fillTheCone(ScenePlayer& p) {
 
 // The cone over the cake's 17 spots; "Level3A" loads 2 s later.
 inline void maskTheCake(ScenePlayer& p) {
-    sweepSpots(p, "Conework/cone", "mainCake/ConeSpots");
+    sweepSpots(p, "Conework/cone", "mainCake/Topping/ConeSpots");
     test::release(p.harness());
     p.waitFor([&] { return p.scene() == "Level3A"; }, 3.0f);
     p.harness().frames(1);

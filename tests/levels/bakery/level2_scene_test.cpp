@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "core/motion.hpp"
@@ -101,6 +102,12 @@ protected:
         EXPECT_FALSE(shown("Canvas/LevelUp")) << "3 s after the customer";
         play::waitScaled(p, 0.2f);
         EXPECT_TRUE(shown("Canvas/LevelUp"));
+    }
+
+    // No step failed along the way (a failing step logs one line and the game goes on).
+    void TearDown() override {
+        static const std::regex error(R"(^(\S+ on ".*"|engine) in [^:]+: )");
+        for (const std::string& line : h.log()) EXPECT_FALSE(std::regex_search(line, error)) << line;
     }
 
     test::Harness h;
