@@ -230,4 +230,27 @@ TEST_F(Level3Scene, WithCone2StoredThePineapplePiecesThenTheDecorationAndTheCust
     expectPassKeys(1);
 }
 
+// The bakery as a road through the game plays it, by the support functions alone: "Level2" to
+// its level-up, Next into "Level3", its cone mask into "Level3A", to that level-up and on.
+TEST_F(Level3Scene, FromLevel2ThroughLevel3AndLevel3AAsTheRoadPlaysThem) {
+    ASSERT_TRUE(h.engine().loadSceneNow("Selection")) << h.log().back();
+    h.frames(1);
+    p.click("Canvas/Levels/Level2");
+    ASSERT_TRUE(p.waitFor([&] { return p.scene() == "Level2"; }, 2.5f)) << p.scene();
+    h.frames(1);
+    play::playLevel2ToTheLevelUp(p);
+    ASSERT_TRUE(at("Canvas/LevelUp").isActiveInTree());
+    p.click("Canvas/LevelUp/Next");
+    ASSERT_TRUE(p.waitFor([&] { return p.scene() == "Level3"; }, 1.0f)) << p.scene();
+    h.frames(1);
+    play::playLevel3(p);
+    ASSERT_EQ(p.scene(), "Level3A");
+    play::playLevel3A(p);
+    ASSERT_TRUE(at("Canvas/LevelUp").isActiveInTree());
+    EXPECT_TRUE(at("chef/served").isActiveSelf());
+    expectPassKeys(0);
+    p.click("Canvas/LevelUp/Next");
+    EXPECT_TRUE(p.waitFor([&] { return p.scene() == "Level4"; }, 1.0f)) << p.scene();
+}
+
 }  // namespace
