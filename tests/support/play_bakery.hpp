@@ -135,16 +135,23 @@ inline void bakeInTheMould(ScenePlayer& p) {
     bakeTheCake(p);
 }
 
-// One chocolate piece crushed, melted on the stove and poured into the jar.
-inline void makeASauce(ScenePlayer& p, int piece) {
+// One chocolate piece crushed, melted on the stove and poured into the jar; the frames the
+// crusher's and the stove's buttons were held.
+struct SauceFrames {
+    int crush = 0;
+    int stove = 0;
+};
+inline SauceFrames makeASauce(ScenePlayer& p, int piece) {
+    SauceFrames held;
     dropOn(p, "ToolParent2/chocolate" + std::to_string(piece), "ToolParent2/crusher");
-    holdButton(p, "Canvas/CrusherButton");
+    held.crush = holdButton(p, "Canvas/CrusherButton");
     dropOn(p, "ToolParent2/crusher/cup", "ToolParent2/stove");
     p.harness().seconds(0.6f);
-    holdButton(p, "Canvas/stoveButton");
+    held.stove = holdButton(p, "Canvas/stoveButton");
     p.harness().seconds(0.6f);
     workOver(p, "ToolParent2/crusher/cup", "ToolParent2/Jar");
     p.harness().seconds(2.1f);
+    return held;
 }
 inline void makeTheSauces(ScenePlayer& p) {
     for (int piece = 0; piece < 4; ++piece) makeASauce(p, piece);

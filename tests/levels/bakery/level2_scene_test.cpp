@@ -76,7 +76,9 @@ protected:
 
         const int before = cake.childCount();
         play::decorateTheCake(p);
-        EXPECT_EQ(cake.childCount(), before + 4) << "three taps, and the done button's press places one more";
+        ASSERT_EQ(cake.childCount(), before + 4) << "three taps, and the done button's press places one more";
+        EXPECT_EQ(at("DecoPrefabe").get<eng::SpriteView>()->sprite,
+                  at("Canvas/Grid0/Decoration01/Picture01").get<eng::UiImage>()->sprite);
         EXPECT_FALSE(level().isDeco);
         EXPECT_TRUE(shown("box"));
 
@@ -147,7 +149,9 @@ TEST_F(Level2Scene, FromThePickerToTheLevelUpWhoseNextLoadsLevel3) {
 
     for (int piece = 0; piece < 4; ++piece) {
         ASSERT_TRUE(offered("ToolParent2/chocolate" + std::to_string(piece))) << piece;
-        play::makeASauce(p, piece);
+        const play::SauceFrames held = play::makeASauce(p, piece);
+        EXPECT_EQ(held.crush, 361) << piece;
+        EXPECT_EQ(held.stove, 225) << piece;
         EXPECT_FALSE(shown("ToolParent2/chocolate" + std::to_string(piece)));
         EXPECT_TRUE(locked("ToolParent2/crusher/cup")) << piece;
         EXPECT_FALSE(shown("Canvas/statusSlider"));
