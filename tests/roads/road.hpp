@@ -14,6 +14,7 @@
 #include "app/game_modules.hpp"
 #include "app/options.hpp"
 #include "engine/engine.hpp"
+#include "engine/prefs.hpp"
 #include "engine/scene_file.hpp"
 #include "support/harness.hpp"
 #include "support/scene_player.hpp"
@@ -81,6 +82,18 @@ protected:
     }
     // Ends the latest game as quitting the game does: the engine goes, the prefs reach the file.
     void quitGame() { games_.pop_back(); }
+    // A scene no button of the game leads to, opened as the game opens its default scene, on a
+    // fresh prefs file (the games before it ended).
+    Game& startScene(const std::string& scene) {
+        games_.clear();
+        std::error_code ignored;
+        fs::remove(prefsFile_, ignored);
+        games_.push_back(std::make_unique<Game>(prefsFile_));
+        Game& game = *games_.back();
+        EXPECT_TRUE(game.h->engine().loadSceneNow(scene)) << game.lastLogLine();
+        game.h->frames(1);
+        return game;
+    }
 
     // Taps the hub's family button and waits for its scene (the burst plays first).
     static void pickFamily(Game& game, const std::string& button, const std::string& scene) {
@@ -101,6 +114,8 @@ protected:
             EXPECT_EQ(game.player.scene(), from) << "the level stays when the scene is not there";
         }
     }
+
+    static int coins(Game& game) { return game.h->engine().prefs().GetInt("TotalCoins", 0); }
 
     // The script error lines of a game, "<Type> on "<object>" in <callback>: <what>" (or
     // "engine in ..."): the error model logs them and goes on, but a road played right has none.
