@@ -104,9 +104,9 @@ Findings playWithMeter(const Road& road, long long timed) {
 }
 
 void BM_BusiestFrameOfTheRoad(benchmark::State& state, const Road& road) {
-    static std::map<std::string, Findings> found;
-    if (!found.count(road.scene)) found.emplace(road.scene, playWithMeter(road, -1));
-    const Findings& first = found.at(road.scene);
+    static std::map<const Road*, Findings> found;  // one road per benchmark, found once
+    if (!found.count(&road)) found.emplace(&road, playWithMeter(road, -1));
+    const Findings& first = found.at(&road);
     if (first.busiest < 0) {
         state.SkipWithError("the road did not play");
         return;
@@ -126,6 +126,13 @@ const Road kKitchenCake{"level1", [](test::ScenePlayer& p) {
                             p.harness().seconds(2.4f);
                             test::kitchen_cake::playLevel1FirstVisit(p);
                         }};
+// The variants, each from its load as its road test plays it (tests/roads/).
+const Road kLevel2N{"Level2N", test::kitchen_cake::playLevel2N};
+const Road kLevel3N{"Level3N", test::kitchen_cake::playLevel3N};
+const Road kLevel4N{"Level4N", test::kitchen_cake::playLevel4N};
+const Road kLevel5N{"Level5N", test::kitchen_cake::playLevel5N};
+const Road kLevel6NCream{"Level6N", test::kitchen_cake::playLevel6NCreamRoad};
+const Road kLevel6NBatter{"Level6N", test::kitchen_cake::playLevel6NBatterRoad};
 const Road kKitchenRepair{"KitchenRepair", test::kitchen_makeover::playKitchenRepair};
 const Road kPlateWashing{"PlateWashing", test::kitchen_makeover::playPlateWashing};
 const Road kSupermarket{"Supermarket", test::kitchen_makeover::playSupermarket};
@@ -140,6 +147,12 @@ ROAD_BENCHMARK(L1, kL1);
 ROAD_BENCHMARK(level2, kCakeBaking);
 ROAD_BENCHMARK(Level4n, kCakeMaking);
 ROAD_BENCHMARK(level1, kKitchenCake);
+ROAD_BENCHMARK(Level2N, kLevel2N);
+ROAD_BENCHMARK(Level3N, kLevel3N);
+ROAD_BENCHMARK(Level4N, kLevel4N);
+ROAD_BENCHMARK(Level5N, kLevel5N);
+ROAD_BENCHMARK(Level6N/cream, kLevel6NCream);
+ROAD_BENCHMARK(Level6N/batter, kLevel6NBatter);
 ROAD_BENCHMARK(KitchenRepair, kKitchenRepair);
 ROAD_BENCHMARK(PlateWashing, kPlateWashing);
 ROAD_BENCHMARK(Supermarket, kSupermarket);
