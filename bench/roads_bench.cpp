@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #if defined(KITCHEN_HAVE_test_support) && defined(KITCHEN_HAVE_activities) && defined(KITCHEN_HAVE_cake_making) && \
-    defined(KITCHEN_HAVE_kitchen_cake) && defined(KITCHEN_HAVE_kitchen_makeover)
+    defined(KITCHEN_HAVE_kitchen_cake) && defined(KITCHEN_HAVE_kitchen_makeover) && defined(KITCHEN_HAVE_bakery)
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -23,6 +23,7 @@
 #include "engine/tween.hpp"
 #include "support/harness.hpp"
 #include "support/play_activities.hpp"
+#include "support/play_bakery.hpp"
 #include "support/play_cake_baking.hpp"
 #include "support/play_cake_making.hpp"
 #include "support/play_kitchen_cake.hpp"
@@ -133,6 +134,11 @@ const Road kLevel4N{"Level4N", test::kitchen_cake::playLevel4N};
 const Road kLevel5N{"Level5N", test::kitchen_cake::playLevel5N};
 const Road kLevel6NCream{"Level6N", test::kitchen_cake::playLevel6NCreamRoad};
 const Road kLevel6NBatter{"Level6N", test::kitchen_cake::playLevel6NBatterRoad};
+// The bakery's first scene as far as its road plays; its first tool comes a second after the load.
+const Road kBakery{"Level2", [](test::ScenePlayer& p) {
+                       p.harness().seconds(1.0f);
+                       test::bakery::playLevel2(p);
+                   }};
 const Road kKitchenRepair{"KitchenRepair", test::kitchen_makeover::playKitchenRepair};
 const Road kPlateWashing{"PlateWashing", test::kitchen_makeover::playPlateWashing};
 const Road kSupermarket{"Supermarket", test::kitchen_makeover::playSupermarket};
@@ -153,6 +159,7 @@ ROAD_BENCHMARK(Level4N, kLevel4N);
 ROAD_BENCHMARK(Level5N, kLevel5N);
 ROAD_BENCHMARK(Level6N/cream, kLevel6NCream);
 ROAD_BENCHMARK(Level6N/batter, kLevel6NBatter);
+ROAD_BENCHMARK(Level2, kBakery);
 ROAD_BENCHMARK(KitchenRepair, kKitchenRepair);
 ROAD_BENCHMARK(PlateWashing, kPlateWashing);
 ROAD_BENCHMARK(Supermarket, kSupermarket);
