@@ -102,6 +102,14 @@ protected:
             << "the hub's " << button << " button leads to \"" << scene << "\", not \"" << game.player.scene() << "\"";
     }
 
+    // Taps the button that leads to the next scene and waits for it (at most 1 s) and one frame.
+    static void nextScene(Game& game, const std::string& button, const std::string& scene) {
+        game.player.click(button);
+        ASSERT_TRUE(game.player.waitFor([&] { return game.player.scene() == scene; }, 1.0f))
+            << button << " leads to \"" << scene << "\", not \"" << game.player.scene() << "\"";
+        game.h->frames(1);
+    }
+
     // A road that ends at a scene: the load was asked for, and it is the running scene when the
     // game contains it; when it does not, the failed load is in the log and the level stays.
     static void expectLoadAskedFor(Game& game, const std::string& scene, const std::string& from) {

@@ -181,22 +181,30 @@ TEST_F(Road, KitchenCakeVariantsEachToWhereItsRoadEnds) {
     }
 }
 
-// The bakery's first scene as far as its road is played: from the picker through the batter,
-// the mould and the oven, and the four chocolate sauces to the cone station. It goes on from
-// there to the box, the level-up and "Level3".
-TEST_F(Road, BakeryFromTheHubThroughTheFirstSceneToTheConeStation) {
+// The bakery from the hub: "Level2" to the customer served and its level-up, whose next button
+// leads to "Level3"; its cone mask leads to "Level3A", whose level-up leads to "Level4".
+TEST_F(Road, BakeryFromTheHubThroughItsScenesFromLevelUpToLevelUp) {
     Game& game = startGame();
     test::ScenePlayer& p = game.player;
     pickFamily(game, "Bakery", "Selection");
     game.h->frames(1);
     p.click("Canvas/Levels/Level2");
     ASSERT_TRUE(p.waitFor([&] { return p.scene() == "Level2"; }, 3.0f)) << p.scene();
-    game.h->seconds(1.0f);
+    game.h->frames(1);
 
-    test::bakery::playLevel2(p);
-    EXPECT_TRUE(p.shown("Canvas/ConeWork")) << "the cone station after the sauces";
-    EXPECT_FALSE(p.shown("ToolParent2")) << "the chocolate station is done";
+    test::bakery::playLevel2ToTheLevelUp(p);
+    ASSERT_TRUE(p.shown("Canvas/LevelUp")) << "\"Level2\"'s level-up";
+    EXPECT_TRUE(p.at("chef/served").isActiveSelf()) << "the customer has the box";
     EXPECT_EQ(scriptErrors(game), std::vector<std::string>());
+    nextScene(game, "Canvas/LevelUp/Next", "Level3");
+
+    test::bakery::playLevel3(p);
+    ASSERT_EQ(p.scene(), "Level3A") << "the cone mask leads on";
+    test::bakery::playLevel3A(p);
+    ASSERT_TRUE(p.shown("Canvas/LevelUp")) << "\"Level3A\"'s level-up";
+    EXPECT_TRUE(p.at("chef/served").isActiveSelf());
+    EXPECT_EQ(scriptErrors(game), std::vector<std::string>());
+    nextScene(game, "Canvas/LevelUp/Next", "Level4");
 }
 
 namespace km = test::kitchen_makeover;
