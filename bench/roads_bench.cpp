@@ -134,11 +134,20 @@ const Road kLevel4N{"Level4N", test::kitchen_cake::playLevel4N};
 const Road kLevel5N{"Level5N", test::kitchen_cake::playLevel5N};
 const Road kLevel6NCream{"Level6N", test::kitchen_cake::playLevel6NCreamRoad};
 const Road kLevel6NBatter{"Level6N", test::kitchen_cake::playLevel6NBatterRoad};
-// The bakery's first scene as far as its road plays; its first tool comes a second after the load.
-const Road kBakery{"Level2", [](test::ScenePlayer& p) {
-                       p.harness().seconds(1.0f);
-                       test::bakery::playLevel2(p);
-                   }};
+// The bakery from its first scene: "Level2" to its level-up, "Level3" and "Level3A" to theirs.
+void playBakery(test::ScenePlayer& p) {
+    const auto next = [&](const char* scene) {
+        p.click("Canvas/LevelUp/Next");
+        p.waitFor([&] { return p.scene() == scene; }, 1.0f);
+        p.harness().frames(1);
+    };
+    p.harness().frames(1);
+    test::bakery::playLevel2ToTheLevelUp(p);
+    next("Level3");
+    test::bakery::playLevel3(p);
+    test::bakery::playLevel3A(p);
+}
+const Road kBakery{"Level2", playBakery};
 const Road kKitchenRepair{"KitchenRepair", test::kitchen_makeover::playKitchenRepair};
 const Road kPlateWashing{"PlateWashing", test::kitchen_makeover::playPlateWashing};
 const Road kSupermarket{"Supermarket", test::kitchen_makeover::playSupermarket};
