@@ -158,7 +158,7 @@ inline void stickAndFace(ScenePlayer& p) {
 // Seven wrappers, one at a time, each dropped on the plate as it comes.
 inline void wrapSeven(ScenePlayer& p) {
     for (int w = 0; w < 7; ++w) {
-        const std::string wrapper = "Kitchen/Wrapers/wraper" + std::to_string(w);
+        const std::string wrapper = "Kitchen/pinPlate/Wrapers/wraper" + std::to_string(w);
         p.waitFor([&] { return offered(p, wrapper) && !locked(p, wrapper); }, 8.0f);
         dropOn(p, wrapper, "Kitchen/pinPlate");
     }
