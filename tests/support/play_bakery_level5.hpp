@@ -131,7 +131,7 @@ inline void playFirstPass(ScenePlayer& p) {
 
 // Flour, water, the second liquid and the whisk into the bowl.
 inline void makeTheCoatingBatter(ScenePlayer& p) {
-    for (const char* tool : {"Kitchen/ToolParent1/flour", "Kitchen/ToolParent1/water", "Kitchen/liquid", "Kitchen/ToolParent1/whisk"})
+    for (const char* tool : {"Kitchen/ToolParent1/flour", "Kitchen/ToolParent1/water", "Kitchen/ToolParent1/liquid", "Kitchen/ToolParent1/whisk"})
         workOver(p, tool, "Kitchen/bowl");
 }
 

@@ -65,7 +65,7 @@ TEST_F(Level5Scene, BothPassesFromThePickerToTheLevelUpPanelAndBack) {
     comeFromTheHub();
     ASSERT_EQ(stored(), 0) << "the picker clears the pass key";
     EXPECT_TRUE(p.shown("Kitchen/ToolParent1/sugar")) << "the first pass uses all eight tools";
-    EXPECT_FALSE(p.shown("Kitchen/liquid"));
+    EXPECT_FALSE(p.shown("Kitchen/ToolParent1/liquid"));
 
     // ---- first pass
     l5::makeTheBatter(p);
@@ -102,13 +102,14 @@ TEST_F(Level5Scene, BothPassesFromThePickerToTheLevelUpPanelAndBack) {
     h.frames(2);
 
     // ---- second pass
-    EXPECT_TRUE(p.shown("Kitchen/liquid")) << "the second pass's liquid takes the milk's place";
+    EXPECT_TRUE(p.shown("Kitchen/ToolParent1/liquid")) << "the second pass's liquid takes the milk's place";
     EXPECT_FALSE(p.shown("Kitchen/ToolParent1/sugar"));
     EXPECT_FALSE(p.shown(l5::kCake));
     l5::makeTheCoatingBatter(p);
     l5::coatTheCake(p);
     EXPECT_FLOAT_EQ(p.at(l5::kCake + "/rubbed").get<eng::SpriteView>()->color.a, 1.0f) << "the coat is rubbed in";
     EXPECT_FALSE(p.shown(l5::kCake + "/coat"));
+    EXPECT_FALSE(p.shown("Kitchen/ToolParent1/liquid")) << "the tools left with the pour";
     l5::kneadRollAndColour(p);
     EXPECT_TRUE(l5::offered(p, "Kitchen/stick")) << "both colourings done";
     l5::stickAndFace(p);
