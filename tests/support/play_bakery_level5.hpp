@@ -131,7 +131,7 @@ inline void playFirstPass(ScenePlayer& p) {
 
 // Flour, water, the second liquid and the whisk into the bowl.
 inline void makeTheCoatingBatter(ScenePlayer& p) {
-    for (const char* tool : {"Kitchen/ToolParent1/flour", "Kitchen/ToolParent1/water", "Kitchen/liquid", "Kitchen/ToolParent1/whisk"})
+    for (const char* tool : {"Kitchen/ToolParent1/flour", "Kitchen/ToolParent1/water", "Kitchen/ToolParent1/liquid", "Kitchen/ToolParent1/whisk"})
         workOver(p, tool, "Kitchen/bowl");
 }
 
@@ -158,7 +158,7 @@ inline void stickAndFace(ScenePlayer& p) {
 // Seven wrappers, one at a time, each dropped on the plate as it comes.
 inline void wrapSeven(ScenePlayer& p) {
     for (int w = 0; w < 7; ++w) {
-        const std::string wrapper = "Kitchen/Wrapers/wraper" + std::to_string(w);
+        const std::string wrapper = "Kitchen/pinPlate/Wrapers/wraper" + std::to_string(w);
         p.waitFor([&] { return offered(p, wrapper) && !locked(p, wrapper); }, 8.0f);
         dropOn(p, wrapper, "Kitchen/pinPlate");
     }

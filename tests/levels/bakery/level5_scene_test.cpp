@@ -45,6 +45,11 @@ protected:
         for (eng::SceneObject* c : p.at(group).children()) n += c->isActiveSelf();
         return n;
     }
+    int shownPieces() {
+        int n = 0;
+        for (int i = 0; i < 7; ++i) n += p.shown("Kitchen/pinPlate/piece" + std::to_string(i));
+        return n;
+    }
     std::vector<std::string> scriptErrors() {
         static const std::regex error(R"(^(\S+ on ".*"|engine) in [^:]+: )");
         std::vector<std::string> found;
@@ -60,7 +65,7 @@ TEST_F(Level5Scene, BothPassesFromThePickerToTheLevelUpPanelAndBack) {
     comeFromTheHub();
     ASSERT_EQ(stored(), 0) << "the picker clears the pass key";
     EXPECT_TRUE(p.shown("Kitchen/ToolParent1/sugar")) << "the first pass uses all eight tools";
-    EXPECT_FALSE(p.shown("Kitchen/liquid"));
+    EXPECT_FALSE(p.shown("Kitchen/ToolParent1/liquid"));
 
     // ---- first pass
     l5::makeTheBatter(p);
@@ -97,13 +102,14 @@ TEST_F(Level5Scene, BothPassesFromThePickerToTheLevelUpPanelAndBack) {
     h.frames(2);
 
     // ---- second pass
-    EXPECT_TRUE(p.shown("Kitchen/liquid")) << "the second pass's liquid takes the milk's place";
+    EXPECT_TRUE(p.shown("Kitchen/ToolParent1/liquid")) << "the second pass's liquid takes the milk's place";
     EXPECT_FALSE(p.shown("Kitchen/ToolParent1/sugar"));
     EXPECT_FALSE(p.shown(l5::kCake));
     l5::makeTheCoatingBatter(p);
     l5::coatTheCake(p);
     EXPECT_FLOAT_EQ(p.at(l5::kCake + "/rubbed").get<eng::SpriteView>()->color.a, 1.0f) << "the coat is rubbed in";
     EXPECT_FALSE(p.shown(l5::kCake + "/coat"));
+    EXPECT_FALSE(p.shown("Kitchen/ToolParent1/liquid")) << "the tools left with the pour";
     l5::kneadRollAndColour(p);
     EXPECT_TRUE(l5::offered(p, "Kitchen/stick")) << "both colourings done";
     l5::stickAndFace(p);
@@ -111,13 +117,16 @@ TEST_F(Level5Scene, BothPassesFromThePickerToTheLevelUpPanelAndBack) {
     EXPECT_TRUE(p.at(l5::kStickCake).child(5).isActiveSelf()) << "the face on the stick cake";
     l5::wrapSeven(p);
     ASSERT_TRUE(p.waitFor([&] { return l5::offered(p, "Kitchen/pinPlate/piece6"); }, 6.0f)) << "the seventh wrapper's piece";
-    EXPECT_EQ(shownChildren("Kitchen/pinPlate"), 7);
-    EXPECT_FALSE(p.exists("Kitchen/Wrapers/wraper7"));
+    EXPECT_EQ(shownPieces(), 7);
+    EXPECT_EQ(level().counter, 0) << "no eighth wrapper";
+    for (int w = 0; w < 7; ++w) EXPECT_FALSE(collider("Kitchen/pinPlate/Wrapers/wraper" + std::to_string(w))) << w;
     EXPECT_FALSE(collider("Kitchen/pinPlate")) << "only the pieces take drops now";
+    h.seconds(0.5f);
+    EXPECT_NEAR(p.at(l5::kStickCake).localPosition().x, -1.89f, 1e-3f) << "the stick cake is back";
 
     l5::placeTheToppings(p);
     EXPECT_EQ(shownChildren(l5::kStickCake + "/places"), 7) << "seven toppings on the cake";
-    EXPECT_EQ(shownChildren("Kitchen/pinPlate"), 0);
+    EXPECT_EQ(shownPieces(), 0);
     EXPECT_EQ(level().counter, 0);
     EXPECT_TRUE(p.waitFor([&] { return p.shown("Canvas/buttonGrid"); }, 2.0f)) << "the decoration begins";
 
@@ -127,6 +136,7 @@ TEST_F(Level5Scene, BothPassesFromThePickerToTheLevelUpPanelAndBack) {
     // category is chosen again.
     EXPECT_EQ(p.at(l5::kStickCake).childCount(), parts + 2);
     EXPECT_TRUE(p.shown("box"));
+    EXPECT_LT(p.where("Kitchen/pinPlate/Wrapers/wraper0").y, -10.0f) << "the used wrappers left with the plate";
 
     eng::SceneObject& cake = p.at(l5::kStickCake);
     l5::boxAndServe(p);
