@@ -24,6 +24,7 @@
 #include "support/harness.hpp"
 #include "support/play_activities.hpp"
 #include "support/play_bakery.hpp"
+#include "support/play_bakery_level5.hpp"
 #include "support/play_cake_baking.hpp"
 #include "support/play_cake_making.hpp"
 #include "support/play_kitchen_cake.hpp"
@@ -148,6 +149,15 @@ void playBakery(test::ScenePlayer& p) {
     test::bakery::playLevel3A(p);
 }
 const Road kBakery{"Level2", playBakery};
+// "Level5"'s two passes, the scene reloaded between them.
+void playBakeryLevel5(test::ScenePlayer& p) {
+    const long long loads = p.engine().sceneLoadCount();
+    test::bakery::level5::playFirstPass(p);
+    p.waitFor([&] { return p.engine().sceneLoadCount() > loads; }, 4.0f);
+    p.harness().frames(2);
+    test::bakery::level5::playSecondPass(p);
+}
+const Road kBakeryLevel5{"Level5", playBakeryLevel5};
 const Road kKitchenRepair{"KitchenRepair", test::kitchen_makeover::playKitchenRepair};
 const Road kPlateWashing{"PlateWashing", test::kitchen_makeover::playPlateWashing};
 const Road kSupermarket{"Supermarket", test::kitchen_makeover::playSupermarket};
@@ -169,6 +179,7 @@ ROAD_BENCHMARK(Level5N, kLevel5N);
 ROAD_BENCHMARK(Level6N/cream, kLevel6NCream);
 ROAD_BENCHMARK(Level6N/batter, kLevel6NBatter);
 ROAD_BENCHMARK(Level2, kBakery);
+ROAD_BENCHMARK(Level5, kBakeryLevel5);
 ROAD_BENCHMARK(KitchenRepair, kKitchenRepair);
 ROAD_BENCHMARK(PlateWashing, kPlateWashing);
 ROAD_BENCHMARK(Supermarket, kSupermarket);

@@ -11,6 +11,7 @@
 #include "support/near.hpp"
 #include "support/play_activities.hpp"
 #include "support/play_bakery.hpp"
+#include "support/play_bakery_level5.hpp"
 #include "support/play_cake_baking.hpp"
 #include "support/play_cake_making.hpp"
 #include "support/play_kitchen_cake.hpp"
@@ -181,8 +182,28 @@ TEST_F(Road, KitchenCakeVariantsEachToWhereItsRoadEnds) {
     }
 }
 
+// "Level5" from its start: the first pass reloads the scene for the second, whose customer
+// served brings the level-up; its next button leads back to the picker.
+void playLevel5(Game& game) {
+    namespace l5 = test::bakery::level5;
+    test::ScenePlayer& p = game.player;
+    const long long loads = game.h->engine().sceneLoadCount();
+    l5::playFirstPass(p);
+    ASSERT_TRUE(p.waitFor([&] { return game.h->engine().sceneLoadCount() > loads; }, 4.0f))
+        << "the scene reloads for its second pass";
+    ASSERT_EQ(p.scene(), "Level5");
+    game.h->frames(2);
+    EXPECT_TRUE(p.shown("Kitchen/liquid")) << "the second pass's liquid";
+    l5::playSecondPass(p);
+    EXPECT_TRUE(p.at("Kitchen/chef").child(1).isActiveSelf()) << "the customer served";
+    ASSERT_TRUE(p.waitFor([&] { return p.shown("Canvas/LevelUp"); }, 3.0f)) << "\"Level5\"'s level-up";
+    l5::next(p);
+    EXPECT_TRUE(p.waitFor([&] { return p.scene() == "Selection"; }, 3.0f)) << "back on the picker, not " << p.scene();
+}
+
 // The bakery from the hub: "Level2" to the customer served and its level-up, whose next button
-// leads to "Level3"; its cone mask leads to "Level3A", whose level-up leads to "Level4".
+// leads to "Level3"; its cone mask leads to "Level3A", whose level-up leads to "Level4". On the
+// next start, "Level5" from the picker through both passes and back.
 TEST_F(Road, BakeryFromTheHubThroughItsScenesFromLevelUpToLevelUp) {
     Game& game = startGame();
     test::ScenePlayer& p = game.player;
@@ -205,6 +226,18 @@ TEST_F(Road, BakeryFromTheHubThroughItsScenesFromLevelUpToLevelUp) {
     EXPECT_TRUE(p.at("chef/served").isActiveSelf());
     EXPECT_EQ(scriptErrors(game), std::vector<std::string>());
     nextScene(game, "Canvas/LevelUp/Next", "Level4");
+    quitGame();
+
+    // "Level5" from the picker: both passes to the customer and the level-up, whose next button
+    // leads back to the picker.
+    Game& again = startGame();
+    pickFamily(again, "Bakery", "Selection");
+    again.h->frames(1);
+    again.player.click("Canvas/Levels/Level5");
+    ASSERT_TRUE(again.player.waitFor([&] { return again.player.scene() == "Level5"; }, 3.0f)) << again.player.scene();
+    again.h->frames(1);
+    playLevel5(again);
+    EXPECT_EQ(scriptErrors(again), std::vector<std::string>());
 }
 
 namespace km = test::kitchen_makeover;
