@@ -193,7 +193,7 @@ void playLevel5(Game& game) {
         << "the scene reloads for its second pass";
     ASSERT_EQ(p.scene(), "Level5");
     game.h->frames(2);
-    EXPECT_TRUE(p.shown("Kitchen/liquid")) << "the second pass's liquid";
+    EXPECT_TRUE(p.shown("Kitchen/ToolParent1/liquid")) << "the second pass's liquid";
     l5::playSecondPass(p);
     EXPECT_TRUE(p.at("Kitchen/chef").child(1).isActiveSelf()) << "the customer served";
     ASSERT_TRUE(p.waitFor([&] { return p.shown("Canvas/LevelUp"); }, 3.0f)) << "\"Level5\"'s level-up";
