@@ -11,6 +11,7 @@
 #include "support/near.hpp"
 #include "support/play_activities.hpp"
 #include "support/play_bakery.hpp"
+#include "support/play_bakery_level4.hpp"
 #include "support/play_bakery_level5.hpp"
 #include "support/play_cake_baking.hpp"
 #include "support/play_cake_making.hpp"
@@ -182,6 +183,32 @@ TEST_F(Road, KitchenCakeVariantsEachToWhereItsRoadEnds) {
     }
 }
 
+// Runs frames until the scene has been loaded again (a level's next pass), at most 6 s, then two
+// more frames; whether it was, and is still `scene`.
+bool reloaded(Game& game, long long loadsBefore, const std::string& scene) {
+    game.player.waitFor([&] { return game.h->engine().sceneLoadCount() > loadsBefore; }, 6.0f);
+    game.h->frames(2);
+    return game.h->engine().sceneLoadCount() == loadsBefore + 1 && game.player.scene() == scene;
+}
+
+// "Level4" from its start: the dough pass and the baking pass each reload the scene for the
+// next; the third pass's customer served brings the level-up.
+void playLevel4(Game& game) {
+    namespace l4 = test::bakery::level4;
+    test::ScenePlayer& p = game.player;
+    long long loads = game.h->engine().sceneLoadCount();
+    l4::playFirstPass(p);
+    ASSERT_TRUE(reloaded(game, loads, "Level4")) << "the dough pass reloads the scene";
+    EXPECT_TRUE(p.shown("Kitchen/ToolParent1/egg")) << "the baking pass uses every ingredient";
+    loads = game.h->engine().sceneLoadCount();
+    l4::playSecondPass(p);
+    ASSERT_TRUE(reloaded(game, loads, "Level4")) << "the seventh piece on the cake reloads the scene";
+    EXPECT_FALSE(p.shown("Kitchen/ToolParent1/egg")) << "the stick cake's pass";
+    l4::playThirdPass(p);
+    EXPECT_TRUE(p.shown("Kitchen/chef/served")) << "the customer served";
+    ASSERT_TRUE(p.waitFor([&] { return p.shown("Canvas/LevelUp"); }, 3.0f)) << "\"Level4\"'s level-up";
+}
+
 // "Level5" from its start: the first pass reloads the scene for the second, whose customer
 // served brings the level-up; its next button leads back to the picker.
 void playLevel5(Game& game) {
@@ -189,10 +216,7 @@ void playLevel5(Game& game) {
     test::ScenePlayer& p = game.player;
     const long long loads = game.h->engine().sceneLoadCount();
     l5::playFirstPass(p);
-    ASSERT_TRUE(p.waitFor([&] { return game.h->engine().sceneLoadCount() > loads; }, 4.0f))
-        << "the scene reloads for its second pass";
-    ASSERT_EQ(p.scene(), "Level5");
-    game.h->frames(2);
+    ASSERT_TRUE(reloaded(game, loads, "Level5")) << "the layers on the cake reload the scene";
     EXPECT_TRUE(p.shown("Kitchen/ToolParent1/liquid")) << "the second pass's liquid";
     l5::playSecondPass(p);
     EXPECT_TRUE(p.at("Kitchen/chef").child(1).isActiveSelf()) << "the customer served";
@@ -201,10 +225,11 @@ void playLevel5(Game& game) {
     EXPECT_TRUE(p.waitFor([&] { return p.scene() == "Selection"; }, 3.0f)) << "back on the picker, not " << p.scene();
 }
 
-// The bakery from the hub: "Level2" to the customer served and its level-up, whose next button
-// leads to "Level3"; its cone mask leads to "Level3A", whose level-up leads to "Level4". On the
-// next start, "Level5" from the picker through both passes and back.
-TEST_F(Road, BakeryFromTheHubThroughItsScenesFromLevelUpToLevelUp) {
+// The bakery from the hub through every scene: "Level2" to the customer served and its
+// level-up, whose next button leads to "Level3"; its cone mask leads to "Level3A", whose
+// level-up leads to "Level4" (three passes), whose level-up leads to "Level5" (two passes),
+// whose level-up leads back to the picker.
+TEST_F(Road, BakeryFromTheHubThroughEverySceneFromLevelUpToLevelUpAndBackToThePicker) {
     Game& game = startGame();
     test::ScenePlayer& p = game.player;
     pickFamily(game, "Bakery", "Selection");
@@ -226,18 +251,12 @@ TEST_F(Road, BakeryFromTheHubThroughItsScenesFromLevelUpToLevelUp) {
     EXPECT_TRUE(p.at("chef/served").isActiveSelf());
     EXPECT_EQ(scriptErrors(game), std::vector<std::string>());
     nextScene(game, "Canvas/LevelUp/Next", "Level4");
-    quitGame();
 
-    // "Level5" from the picker: both passes to the customer and the level-up, whose next button
-    // leads back to the picker.
-    Game& again = startGame();
-    pickFamily(again, "Bakery", "Selection");
-    again.h->frames(1);
-    again.player.click("Canvas/Levels/Level5");
-    ASSERT_TRUE(again.player.waitFor([&] { return again.player.scene() == "Level5"; }, 3.0f)) << again.player.scene();
-    again.h->frames(1);
-    playLevel5(again);
-    EXPECT_EQ(scriptErrors(again), std::vector<std::string>());
+    playLevel4(game);
+    EXPECT_EQ(scriptErrors(game), std::vector<std::string>());
+    nextScene(game, "Canvas/LevelUp/Next", "Level5");
+    playLevel5(game);
+    EXPECT_EQ(scriptErrors(game), std::vector<std::string>());
 }
 
 namespace km = test::kitchen_makeover;
