@@ -24,6 +24,7 @@
 #include "support/harness.hpp"
 #include "support/play_activities.hpp"
 #include "support/play_bakery.hpp"
+#include "support/play_bakery_level4.hpp"
 #include "support/play_bakery_level5.hpp"
 #include "support/play_cake_baking.hpp"
 #include "support/play_cake_making.hpp"
@@ -135,29 +136,36 @@ const Road kLevel4N{"Level4N", test::kitchen_cake::playLevel4N};
 const Road kLevel5N{"Level5N", test::kitchen_cake::playLevel5N};
 const Road kLevel6NCream{"Level6N", test::kitchen_cake::playLevel6NCreamRoad};
 const Road kLevel6NBatter{"Level6N", test::kitchen_cake::playLevel6NBatterRoad};
-// The bakery from its first scene: "Level2" to its level-up, "Level3" and "Level3A" to theirs.
+// The bakery from its first scene to the last level-up: "Level2", "Level3" and "Level3A", then
+// "Level4" (three passes) and "Level5" (two), each pass after the first a reload of its scene.
 void playBakery(test::ScenePlayer& p) {
+    namespace bakery = test::bakery;
     const auto next = [&](const char* scene) {
+        p.waitFor([&] { return p.shown("Canvas/LevelUp"); }, 3.0f);
         p.click("Canvas/LevelUp/Next");
         p.waitFor([&] { return p.scene() == scene; }, 1.0f);
         p.harness().frames(1);
     };
+    const auto reloading = [&](void (*pass)(test::ScenePlayer&)) {
+        const long long loads = p.engine().sceneLoadCount();
+        pass(p);
+        p.waitFor([&] { return p.engine().sceneLoadCount() > loads; }, 6.0f);
+        p.harness().frames(2);
+    };
     p.harness().frames(1);
-    test::bakery::playLevel2ToTheLevelUp(p);
+    bakery::playLevel2ToTheLevelUp(p);
     next("Level3");
-    test::bakery::playLevel3(p);
-    test::bakery::playLevel3A(p);
+    bakery::playLevel3(p);
+    bakery::playLevel3A(p);
+    next("Level4");
+    reloading(bakery::level4::playFirstPass);
+    reloading(bakery::level4::playSecondPass);
+    bakery::level4::playThirdPass(p);
+    next("Level5");
+    reloading(bakery::level5::playFirstPass);
+    bakery::level5::playSecondPass(p);
 }
 const Road kBakery{"Level2", playBakery};
-// "Level5"'s two passes, the scene reloaded between them.
-void playBakeryLevel5(test::ScenePlayer& p) {
-    const long long loads = p.engine().sceneLoadCount();
-    test::bakery::level5::playFirstPass(p);
-    p.waitFor([&] { return p.engine().sceneLoadCount() > loads; }, 4.0f);
-    p.harness().frames(2);
-    test::bakery::level5::playSecondPass(p);
-}
-const Road kBakeryLevel5{"Level5", playBakeryLevel5};
 const Road kKitchenRepair{"KitchenRepair", test::kitchen_makeover::playKitchenRepair};
 const Road kPlateWashing{"PlateWashing", test::kitchen_makeover::playPlateWashing};
 const Road kSupermarket{"Supermarket", test::kitchen_makeover::playSupermarket};
@@ -178,8 +186,7 @@ ROAD_BENCHMARK(Level4N, kLevel4N);
 ROAD_BENCHMARK(Level5N, kLevel5N);
 ROAD_BENCHMARK(Level6N/cream, kLevel6NCream);
 ROAD_BENCHMARK(Level6N/batter, kLevel6NBatter);
-ROAD_BENCHMARK(Level2, kBakery);
-ROAD_BENCHMARK(Level5, kBakeryLevel5);
+ROAD_BENCHMARK(bakery, kBakery);
 ROAD_BENCHMARK(KitchenRepair, kKitchenRepair);
 ROAD_BENCHMARK(PlateWashing, kPlateWashing);
 ROAD_BENCHMARK(Supermarket, kSupermarket);
