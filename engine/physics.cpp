@@ -308,8 +308,8 @@ public:
 
 private:
     struct Node;
-    // Both trees at once, from pairs of nodes whose boxes overlap: down the side that is inner
-    // and larger until two leaves meet. Within one tree, (n, n) stands for the pairs inside n.
+    // Both trees at once, from pairs of nodes whose boxes overlap: down both sides (or the one
+    // that is inner) until two leaves meet. Within one tree, (n, n) stands for the pairs inside n.
     template <class F>
     static void join(const Node* xs, const Node* ys, std::pair<std::int32_t, std::int32_t> first,
                      std::vector<std::pair<std::int32_t, std::int32_t>>& stack, F& f) {
@@ -318,7 +318,7 @@ private:
         std::size_t top = 1;
         auto push = [&](std::int32_t a, std::int32_t b) { stack[top++] = {a, b}; };
         while (top > 0) {
-            if (stack.size() < top + 3) stack.resize(2 * stack.size() + 16);  // room for one node's pairs
+            if (stack.size() < top + 4) stack.resize(2 * stack.size() + 16);  // room for one pair's pairs
             const auto [a, b] = stack[--top];
             const Node& x = xs[a];
             if (xs == ys && a == b) {
@@ -333,7 +333,16 @@ private:
                 if (x.item >= 0 && y.item >= 0) f(x.item, y.item);
                 continue;
             }
-            if (y.left < 0 || (x.left >= 0 && perimeter(x.box) >= perimeter(y.box))) {
+            if (x.left >= 0 && y.left >= 0) {
+                const Box& xl = xs[x.left].box;
+                const Box& xr = xs[x.right].box;
+                const Box& yl = ys[y.left].box;
+                const Box& yr = ys[y.right].box;
+                if (boxesOverlap(xl, yl)) push(x.left, y.left);
+                if (boxesOverlap(xl, yr)) push(x.left, y.right);
+                if (boxesOverlap(xr, yl)) push(x.right, y.left);
+                if (boxesOverlap(xr, yr)) push(x.right, y.right);
+            } else if (y.left < 0) {
                 if (boxesOverlap(xs[x.left].box, y.box)) push(x.left, b);
                 if (boxesOverlap(xs[x.right].box, y.box)) push(x.right, b);
             } else {
