@@ -269,18 +269,85 @@ public:
     // Calls f(item) for every leaf whose box overlaps `box`. f must not change the tree.
     template <class F>
     void query(const Box& box, F&& f) {
-        if (root_ < 0) return;
-        stack_.clear();
-        stack_.push_back(root_);
-        while (!stack_.empty()) {
-            const Node& n = nodes_[stack_.back()];
-            stack_.pop_back();
-            if (!boxesOverlap(n.box, box)) continue;
+        if (root_ < 0 || !boxesOverlap(nodes_[root_].box, box)) return;
+        // Depth first, testing both children before going down (their loads overlap): the
+        // stack holds at most one node per level below the root, and two.
+        const auto depth = static_cast<std::size_t>(nodes_[root_].height) + 2;
+        if (stack_.size() < depth) stack_.resize(depth);
+        std::int32_t* stack = stack_.data();
+        std::size_t top = 0;
+        stack[top++] = root_;
+        const Node* nodes = nodes_.data();
+        while (top > 0) {
+            const Node& n = nodes[stack[--top]];
             if (n.left < 0) {
                 if (n.item >= 0) f(n.item);
+                continue;
+            }
+            const bool right = boxesOverlap(nodes[n.right].box, box);
+            const bool left = boxesOverlap(nodes[n.left].box, box);
+            stack[top] = n.right;
+            top += right;
+            stack[top] = n.left;
+            top += left;
+        }
+    }
+
+    // Calls f(a, b) once for every two leaves whose boxes overlap (a before b in the tree's
+    // order, or a in this tree and b in `other`). f must change neither tree.
+    template <class F>
+    void pairs(F&& f) {
+        if (root_ < 0) return;
+        join(nodes_.data(), nodes_.data(), {root_, root_}, pairStack_, f);
+    }
+    template <class F>
+    void pairsWith(const BoxTree& other, F&& f) {
+        if (root_ < 0 || other.root_ < 0 || !boxesOverlap(nodes_[root_].box, other.nodes_[other.root_].box)) return;
+        join(nodes_.data(), other.nodes_.data(), {root_, other.root_}, pairStack_, f);
+    }
+
+private:
+    struct Node;
+    // Both trees at once, from pairs of nodes whose boxes overlap: down both sides (or the one
+    // that is inner) until two leaves meet. Within one tree, (n, n) stands for the pairs inside n.
+    template <class F>
+    static void join(const Node* xs, const Node* ys, std::pair<std::int32_t, std::int32_t> first,
+                     std::vector<std::pair<std::int32_t, std::int32_t>>& stack, F& f) {
+        if (stack.empty()) stack.resize(16);
+        stack[0] = first;
+        std::size_t top = 1;
+        auto push = [&](std::int32_t a, std::int32_t b) { stack[top++] = {a, b}; };
+        while (top > 0) {
+            if (stack.size() < top + 4) stack.resize(2 * stack.size() + 16);  // room for one pair's pairs
+            const auto [a, b] = stack[--top];
+            const Node& x = xs[a];
+            if (xs == ys && a == b) {
+                if (x.left < 0) continue;
+                push(x.left, x.left);
+                push(x.right, x.right);
+                if (boxesOverlap(xs[x.left].box, xs[x.right].box)) push(x.left, x.right);
+                continue;
+            }
+            const Node& y = ys[b];
+            if (x.left < 0 && y.left < 0) {
+                if (x.item >= 0 && y.item >= 0) f(x.item, y.item);
+                continue;
+            }
+            if (x.left >= 0 && y.left >= 0) {
+                const Box& xl = xs[x.left].box;
+                const Box& xr = xs[x.right].box;
+                const Box& yl = ys[y.left].box;
+                const Box& yr = ys[y.right].box;
+                if (boxesOverlap(xl, yl)) push(x.left, y.left);
+                if (boxesOverlap(xl, yr)) push(x.left, y.right);
+                if (boxesOverlap(xr, yl)) push(x.right, y.left);
+                if (boxesOverlap(xr, yr)) push(x.right, y.right);
+            } else if (y.left < 0) {
+                if (boxesOverlap(xs[x.left].box, y.box)) push(x.left, b);
+                if (boxesOverlap(xs[x.right].box, y.box)) push(x.right, b);
             } else {
-                stack_.push_back(n.left);
-                stack_.push_back(n.right);
+                if (boxesOverlap(x.box, ys[y.left].box)) push(a, y.left);
+                if (boxesOverlap(x.box, ys[y.right].box)) push(a, y.right);
             }
         }
     }
@@ -449,30 +516,45 @@ public:
     // (a radix sort). `keys` is working space.
     template <class F>
     void build(const std::vector<Seed>& seeds, std::vector<std::uint64_t>& keys, F&& placed) {
-        clear();
-        if (seeds.empty()) return;
+        if (seeds.empty()) {
+            clear();
+            return;
+        }
         glm::vec2 lo(INFINITY), hi(-INFINITY);
         for (const Seed& s : seeds) {
             const glm::vec2 c = s.box.lo + s.box.hi;  // twice the centre: only the order counts
             lo = glm::min(lo, c);
             hi = glm::max(hi, c);
         }
-        const glm::vec2 scale = 65535.0f / glm::max(hi - lo, glm::vec2(1e-30f));
+        // One scale for both axes: square cells, so that a long row of colliders is not cut
+        // into thin slabs.
+        const float scale = 65535.0f / std::max({hi.x - lo.x, hi.y - lo.y, 1e-30f});
         keys.resize(2 * seeds.size());
+        std::uint64_t some = 0, all = ~std::uint64_t{0};
         for (std::size_t i = 0; i < seeds.size(); ++i) {
             const glm::vec2 c = (seeds[i].box.lo + seeds[i].box.hi - lo) * scale;
             const std::uint64_t code = interleave(quantize(c.x)) | (interleave(quantize(c.y)) << 1);
             keys[i] = (code << 32) | i;
+            some |= keys[i];
+            all &= keys[i];
         }
         std::uint64_t* from = keys.data();
         std::uint64_t* to = keys.data() + seeds.size();
-        for (int shift = 32; shift < 64; shift += 8) {  // the code's bytes, least significant first
+        // The code's bytes, least significant first; a byte that all codes share is skipped. A
+        // few seeds: a plain sort, the same order (the seeds' indices break ties).
+        if (seeds.size() < kRadixLeast) std::sort(from, to);
+        for (int shift = 32; shift < 64 && seeds.size() >= kRadixLeast; shift += 8) {
+            if ((((some ^ all) >> shift) & 0xffu) == 0) continue;
             std::size_t count[257] = {};
             for (std::size_t i = 0; i < seeds.size(); ++i) ++count[((from[i] >> shift) & 0xffu) + 1];
             for (std::size_t d = 1; d < 257; ++d) count[d] += count[d - 1];
             for (std::size_t i = 0; i < seeds.size(); ++i) to[count[(from[i] >> shift) & 0xffu]++] = from[i];
             std::swap(from, to);
         }
+        // The nodes are all written below (kept, not cleared, so that a tree built every step
+        // does not write them twice).
+        root_ = free_ = -1;
+        retired_ = 0;
         nodes_.resize(2 * seeds.size() - 1);
         std::int32_t used = 0;
         root_ = buildRun(seeds, from, 0, seeds.size(), -1, used, placed);
@@ -480,6 +562,7 @@ public:
     }
 
 private:
+    static constexpr std::size_t kRadixLeast = 128;
     static std::uint32_t quantize(float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 65535.0f)); }
     // The 16 bits of v spread to the even bits of the result.
     static std::uint64_t interleave(std::uint32_t v) {
@@ -527,6 +610,7 @@ private:
     std::int32_t free_ = -1;
     std::int32_t leaves_ = 0, retired_ = 0;
     std::vector<std::int32_t> stack_;
+    std::vector<std::pair<std::int32_t, std::int32_t>> pairStack_;
 };
 
 // Coordinates beyond this are kept out of the tree (their box sums would overflow).
@@ -536,6 +620,9 @@ constexpr float kFarCoordinate = 1e30f;
 // N / kRebuildShare removals and insertions with their queries do (docs/engine.md).
 constexpr std::size_t kRebuildShare = 8;
 constexpr std::size_t kRebuildLeast = 16;
+// A collider that left its grown box is kept out of the tree, among the moving, until it has
+// stood still for this many steps: one that keeps moving then costs no tree updates at all.
+constexpr std::uint32_t kRestSteps = 8;
 
 }  // namespace
 
@@ -546,10 +633,11 @@ struct Physics::Broad {
         std::vector<glm::vec2> points;
         Box fat{};                  // its box in the tree: the shape's, grown by a margin
         std::int32_t leaf = -1;     // its leaf in the tree, if it is there
-        bool inTree = false;        // belongs in the tree (a bounded, non-empty shape)
+        std::int32_t slot = -1;     // its place among the moving, if it is there
+        std::uint32_t rest = 0;     // steps it stood still while among the moving
+        bool inTree = false;        // a bounded, non-empty shape: in the tree or among the moving
         bool unbounded = false;     // a box too far or too large for the tree
         bool dirty = false;         // listed in `dirty`
-        bool reinsert = false;      // a mover of this step whose leaf has to change
         std::uint32_t moverStamp = 0;  // == stamp: it moved before this step
         std::int32_t nextFree = -1;
     };
@@ -557,6 +645,12 @@ struct Physics::Broad {
     std::vector<Proxy> proxies;
     std::int32_t freeProxy = -1;
     BoxTree tree;
+    // Colliders that keep moving stay out of `tree`: they are listed here, and a tree of their
+    // exact boxes is built afresh each step (cheaper than updating leaves that move each step).
+    std::vector<std::int32_t> moving;
+    BoxTree movingTree;
+    bool movingChanged = false;  // since `movingTree` was built
+    std::vector<std::int32_t> changing;  // this step's proxies whose leaf in `tree` has to change
     std::vector<std::int32_t> unbounded;
     std::vector<std::int32_t> dirty;         // proxies to look at again at the next step
     std::vector<Ref<SceneObject>> moved;     // objects whose transform changed since the last step
@@ -580,12 +674,34 @@ struct Physics::Broad {
         p.unbounded = false;
         std::erase(unbounded, i);
     }
+    void joinMoving(std::int32_t i) {
+        Proxy& p = proxies[i];
+        p.slot = static_cast<std::int32_t>(moving.size());
+        p.rest = 0;
+        moving.push_back(i);
+        movingChanged = true;
+    }
+    void leaveMoving(std::int32_t i) {
+        Proxy& p = proxies[i];
+        if (p.slot < 0) return;
+        const std::int32_t last = moving.back();
+        moving[static_cast<std::size_t>(p.slot)] = last;
+        proxies[last].slot = p.slot;
+        moving.pop_back();
+        p.slot = -1;
+        movingChanged = true;
+    }
     // The collider goes: its leaf is retired rather than taken out.
     void retire(std::int32_t i) {
         Proxy& p = proxies[i];
         dropUnbounded(i);
+        leaveMoving(i);
         p.inTree = false;
         if (p.leaf >= 0) tree.retire(std::exchange(p.leaf, -1));
+    }
+    static Box grown(const Box& box) {
+        const glm::vec2 margin(0.1f * std::max(box.hi.x - box.lo.x, box.hi.y - box.lo.y) + 1e-4f);
+        return {box.lo - margin, box.hi + margin};
     }
     // Builds the tree again in one pass: the leaves it has (with the boxes they have now) and
     // the proxies in `joining`.
@@ -600,14 +716,15 @@ struct Physics::Broad {
         if (tree.wantsRebuild()) rebuild();
     }
     // Decides where the proxy's new box belongs: the tree (its grown box kept while the new box
-    // stays inside it), the unbounded list, or nowhere for an empty shape. Returns whether its
-    // leaf has to change.
+    // stays inside it), the moving (once it left its grown box), the unbounded list, or nowhere
+    // for an empty shape. Returns whether its leaf in the tree has to change.
     bool settle(std::int32_t i) {
         Proxy& p = proxies[i];
         const Box box{p.shape.lo, p.shape.hi};
-        const bool hadLeaf = p.inTree;
+        const bool hadLeaf = p.leaf >= 0;
         if (!(box.lo.x <= box.hi.x && box.lo.y <= box.hi.y)) {  // empty, or not a number
             dropUnbounded(i);
+            leaveMoving(i);
             p.inTree = false;
             return hadLeaf;
         }
@@ -615,6 +732,7 @@ struct Physics::Broad {
                              std::abs(box.hi.x) < kFarCoordinate && std::abs(box.hi.y) < kFarCoordinate;
         if (!bounded) {
             p.inTree = false;
+            leaveMoving(i);
             if (!p.unbounded) {
                 p.unbounded = true;
                 unbounded.push_back(i);
@@ -623,16 +741,43 @@ struct Physics::Broad {
         }
         dropUnbounded(i);
         p.inTree = true;
+        if (p.slot >= 0) {
+            p.rest = 0;
+            movingChanged = true;
+            return false;
+        }
         if (hadLeaf && boxContains(p.fat, box)) return false;
-        const glm::vec2 margin(0.1f * std::max(box.hi.x - box.lo.x, box.hi.y - box.lo.y) + 1e-4f);
-        p.fat = {box.lo - margin, box.hi + margin};
+        if (hadLeaf) joinMoving(i);  // it left its box: it is on the move
+        else p.fat = grown(box);
         return true;
     }
+    bool belongsInTree(const Proxy& p) const { return p.inTree && p.slot < 0; }
     // Puts a settled proxy's leaf in line with it, one removal and insertion.
     void replace(std::int32_t i) {
         Proxy& p = proxies[i];
         if (p.leaf >= 0) tree.remove(std::exchange(p.leaf, -1));
-        if (p.inTree) p.leaf = tree.insert(p.fat, i);
+        if (belongsInTree(p)) p.leaf = tree.insert(p.fat, i);
+    }
+    // The moving that stood still long enough go back to the tree.
+    void restMoving() {
+        for (std::size_t k = moving.size(); k-- > 0;) {
+            const std::int32_t i = moving[k];
+            Proxy& p = proxies[static_cast<std::size_t>(i)];
+            if (p.moverStamp == stamp || ++p.rest < kRestSteps) continue;
+            leaveMoving(i);
+            p.fat = grown({p.shape.lo, p.shape.hi});
+            changing.push_back(i);
+        }
+    }
+    void buildMovingTree() {
+        if (!movingChanged) return;
+        movingChanged = false;
+        seeds.clear();
+        for (std::int32_t i : moving) {
+            const WorldShape& s = proxies[static_cast<std::size_t>(i)].shape;
+            seeds.push_back({{s.lo, s.hi}, i});
+        }
+        movingTree.build(seeds, keys, [](std::int32_t, std::int32_t) {});
     }
 };
 
@@ -690,7 +835,7 @@ void Physics::addCollider(Collider& c) {
     p.points.clear();
     p.moverStamp = 0;
     p.inTree = false;
-    p.reinsert = false;
+    p.slot = -1;
     c.proxy_ = i;
     markMoved(i);
 }
@@ -867,31 +1012,30 @@ void Physics::findContacts(std::vector<Contact>& out) {
     collectMovers();
     // Movers take their new shapes; a collider being destroyed keeps its old one until it goes.
     br.parents.clear();
-    std::size_t changed = 0;
+    br.changing.clear();
     for (std::int32_t i : br.movers) {
         Broad::Proxy& p = br.proxies[static_cast<std::size_t>(i)];
         if (!p.collider->participates()) continue;
         p.points.clear();
         buildShape(*p.collider, p.shape, p.points, &br.parents);
-        p.reinsert = br.settle(i);
-        if (p.reinsert) ++changed;
+        if (br.settle(i)) br.changing.push_back(i);
     }
+    br.restMoving();
     // Many leaves to change: one build of the whole tree costs less than their removals and
     // insertions, and leaves a tree that answers queries faster (see docs/engine.md).
+    const std::size_t changed = br.changing.size();
     if (changed * kRebuildShare >= static_cast<std::size_t>(colliderCount_) && changed >= kRebuildLeast) {
-        for (std::int32_t i : br.movers) {
+        for (std::int32_t i : br.changing) {
             Broad::Proxy& p = br.proxies[static_cast<std::size_t>(i)];
-            if (!p.reinsert) continue;
-            if (p.leaf >= 0 && p.inTree) br.tree.setLeafBox(p.leaf, p.fat);
+            if (p.leaf >= 0 && br.belongsInTree(p)) br.tree.setLeafBox(p.leaf, p.fat);
             else if (p.leaf >= 0) br.tree.dropLeaf(std::exchange(p.leaf, -1));
-            else if (p.inTree) br.joining.push_back(i);
+            else if (br.belongsInTree(p)) br.joining.push_back(i);
         }
         br.rebuild();
     } else {
-        for (std::int32_t i : br.movers)
-            if (Broad::Proxy& p = br.proxies[static_cast<std::size_t>(i)]; p.reinsert) br.replace(i);
+        for (std::int32_t i : br.changing) br.replace(i);
     }
-    for (std::int32_t i : br.movers) br.proxies[static_cast<std::size_t>(i)].reinsert = false;
+    br.buildMovingTree();
     // A pair where neither side moved is as it was: in contact if it was.
     out.clear();
     for (const Contact& k : contacts_) {
@@ -902,31 +1046,45 @@ void Physics::findContacts(std::vector<Contact>& out) {
         if (!stillPaired(a, k.key, true) || !stillPaired(b, k.key, false)) continue;
         out.push_back({k.key, k.a, k.b});
     }
-    // Pairs with a mover are tested afresh; a pair of two movers by the one listed first.
+    // Pairs with a mover are tested afresh, each found once: the movers in the tree query it (a
+    // pair of two by the one listed first), the moving meet one another and the tree's colliders
+    // through the pairs of the two trees' overlapping leaves, and the unbounded meet everyone.
     br.found.clear();
+    auto test = [&](const Broad::Proxy& p, const Broad::Proxy& q) {
+        Collider* ca = p.collider;
+        Collider* cb = q.collider;
+        if (&ca->object() == &cb->object()) return;
+        if (!shapesMeet(p.shape, p.points.data(), q.shape, q.points.data())) return;
+        if (ca->serial_ > cb->serial_) std::swap(ca, cb);
+        br.found.push_back({pairKey(ca->serial_, cb->serial_), ca, cb});
+    };
+    bool movingMoved = false;  // one of the moving moved: pairs among them may have changed
     for (std::int32_t m : br.movers) {
         const Broad::Proxy& p = br.proxies[static_cast<std::size_t>(m)];
-        Collider* self = p.collider;
-        if (!self->participates() || (p.leaf < 0 && !p.unbounded)) continue;
+        if (!p.collider->participates() || !(p.inTree || p.unbounded)) continue;
+        movingMoved = movingMoved || p.slot >= 0;
         auto consider = [&](std::int32_t o) {
             if (o == m) return;
             const Broad::Proxy& q = br.proxies[static_cast<std::size_t>(o)];
-            Collider* other = q.collider;
-            if (!other || (q.moverStamp == br.stamp && o < m) || !other->participates()) return;
-            if (&other->object() == &self->object()) return;
-            if (!shapesMeet(p.shape, p.points.data(), q.shape, q.points.data())) return;
-            Collider* ca = self;
-            Collider* cb = other;
-            if (ca->serial_ > cb->serial_) std::swap(ca, cb);
-            br.found.push_back({pairKey(ca->serial_, cb->serial_), ca, cb});
+            if (!q.collider || (q.moverStamp == br.stamp && o < m) || !q.collider->participates()) return;
+            test(p, q);
         };
         if (p.unbounded) {
             for (std::size_t o = 0; o < br.proxies.size(); ++o) consider(static_cast<std::int32_t>(o));
         } else {
-            br.tree.query({p.shape.lo, p.shape.hi}, consider);
+            if (p.slot < 0) br.tree.query({p.shape.lo, p.shape.hi}, consider);
             for (std::int32_t u : br.unbounded) consider(u);
         }
     }
+    auto testPair = [&](std::int32_t a, std::int32_t b) {
+        const Broad::Proxy& p = br.proxies[static_cast<std::size_t>(a)];
+        const Broad::Proxy& q = br.proxies[static_cast<std::size_t>(b)];
+        if (p.moverStamp != br.stamp && q.moverStamp != br.stamp) return;  // neither moved: carried over
+        if (!p.collider || !q.collider || !p.collider->participates() || !q.collider->participates()) return;
+        test(p, q);
+    };
+    if (movingMoved) br.movingTree.pairs(testPair);
+    if (!br.movers.empty()) br.movingTree.pairsWith(br.tree, testPair);
     auto byKey = [](const Contact& x, const Contact& y) { return x.key < y.key; };
     std::sort(br.found.begin(), br.found.end(), byKey);
     const auto middle = static_cast<std::ptrdiff_t>(out.size());
