@@ -220,21 +220,17 @@ std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
 
 namespace {
 
-// Broad phase: a dynamic tree of boxes. Each collider's leaf holds its bounding box grown by a
-// margin, so a collider that moves a little stays in its leaf; the tree changes only when a
-// collider leaves its grown box, changes shape, or is switched on or off. Inner nodes hold the
-// union of their children and are kept balanced by height, so that inserting colliders in any
-// order (a row of items, say) keeps queries logarithmic.
+// Broad phase: colliders at rest are leaves of a dynamic tree of boxes (their bounding boxes);
+// colliders that moved lately are kept out of it, in a loose list swept along one axis, so the
+// tree changes only when a collider starts or stops moving, or is switched on or off. Inner
+// nodes hold the union of their children and are kept balanced by height, so that inserting
+// colliders in any order (a row of items, say) keeps queries logarithmic.
 struct Box {
     glm::vec2 lo, hi;
 };
 
 bool boxesOverlap(const Box& a, const Box& b) {
     return a.lo.x <= b.hi.x && b.lo.x <= a.hi.x && a.lo.y <= b.hi.y && b.lo.y <= a.hi.y;
-}
-bool boxContains(const Box& outer, const Box& inner) {
-    return outer.lo.x <= inner.lo.x && outer.lo.y <= inner.lo.y && inner.hi.x <= outer.hi.x &&
-           inner.hi.y <= outer.hi.y;
 }
 Box unite(const Box& a, const Box& b) { return {glm::min(a.lo, b.lo), glm::max(a.hi, b.hi)}; }
 float perimeter(const Box& b) { return 2.0f * ((b.hi.x - b.lo.x) + (b.hi.y - b.lo.y)); }
@@ -244,7 +240,7 @@ public:
     std::int32_t insert(const Box& box, std::int32_t item) {
         const std::int32_t leaf = allocate();
         nodes_[leaf].box = box;
-        nodes_[leaf].item = item;
+        nodes_[leaf].right = item;
         nodes_[leaf].height = 0;
         insertLeaf(leaf);
         ++leaves_;
@@ -259,7 +255,7 @@ public:
     // is built again (at the next step) once the retired are as many as the others, so that a
     // scene unloading does not reshape the tree once per collider.
     void retire(std::int32_t leaf) {
-        nodes_[leaf].item = -1;
+        nodes_[leaf].right = -1;
         ++retired_;
         if (retired_ == leaves_) clear();
     }
@@ -267,20 +263,32 @@ public:
     const Box& box(std::int32_t leaf) const { return nodes_[leaf].box; }
 
     // Calls f(item) for every leaf whose box overlaps `box`. f must not change the tree.
+    // Children are tested before they are visited, and the walk keeps its stack on the call's
+    // own stack while the tree is low enough (always but for pathological builds).
     template <class F>
-    void query(const Box& box, F&& f) {
-        if (root_ < 0) return;
-        stack_.clear();
-        stack_.push_back(root_);
-        while (!stack_.empty()) {
-            const Node& n = nodes_[stack_.back()];
-            stack_.pop_back();
-            if (!boxesOverlap(n.box, box)) continue;
-            if (n.left < 0) {
-                if (n.item >= 0) f(n.item);
-            } else {
-                stack_.push_back(n.left);
-                stack_.push_back(n.right);
+    void query(const Box& box, F&& f) const {
+        if (root_ < 0 || !boxesOverlap(nodes_[root_].box, box)) return;
+        if (nodes_[root_].right < 0 && nodes_[root_].left < 0) return;  // a lone retired leaf
+        if (nodes_[root_].left < 0) {
+            f(nodes_[root_].right);
+            return;
+        }
+        constexpr std::int32_t kLocal = 64;  // the walk holds at most height + 1 nodes
+        if (nodes_[root_].height >= kLocal) {
+            std::vector<std::int32_t> stack;
+            walk(box, f, stack, root_);
+            return;
+        }
+        std::int32_t stack[kLocal];
+        std::int32_t top = 0;
+        stack[top++] = root_;
+        while (top > 0) {
+            const Node& n = nodes_[stack[--top]];
+            for (const std::int32_t c : {n.left, n.right}) {
+                const Node& child = nodes_[c];
+                if (!boxesOverlap(child.box, box)) continue;
+                if (child.left >= 0) stack[top++] = c;
+                else if (child.right >= 0) f(child.right);
             }
         }
     }
@@ -288,10 +296,26 @@ public:
 private:
     struct Node {
         Box box;
-        std::int32_t parent = -1, left = -1, right = -1;  // left < 0: a leaf
+        std::int32_t parent = -1, left = -1;  // left < 0: a leaf
+        std::int32_t right = -1;  // a leaf's item (-1: retired); the next free node of a free one
         std::int32_t height = 0;
-        std::int32_t item = -1;  // a leaf's item; the next free node of a free one
     };
+    // The same walk for a tree too high for query's own stack.
+    template <class F>
+    void walk(const Box& box, F& f, std::vector<std::int32_t>& stack, std::int32_t from) const {
+        stack.push_back(from);
+        while (!stack.empty()) {
+            const Node& n = nodes_[stack.back()];
+            stack.pop_back();
+            if (!boxesOverlap(n.box, box)) continue;
+            if (n.left >= 0) {
+                stack.push_back(n.left);
+                stack.push_back(n.right);
+            } else if (n.right >= 0) {
+                f(n.right);
+            }
+        }
+    }
 
     std::int32_t allocate() {
         if (free_ < 0) {
@@ -299,12 +323,12 @@ private:
             return static_cast<std::int32_t>(nodes_.size() - 1);
         }
         const std::int32_t n = free_;
-        free_ = nodes_[n].item;
+        free_ = nodes_[n].right;
         nodes_[n] = Node{};
         return n;
     }
     void release(std::int32_t n) {
-        nodes_[n].item = free_;
+        nodes_[n].right = free_;
         nodes_[n].height = -1;
         free_ = n;
     }
@@ -434,13 +458,12 @@ public:
         Box box;
         std::int32_t item;
     };
-    // A leaf's box changes in place, or the leaf is dropped, for a build that follows at once.
-    void setLeafBox(std::int32_t leaf, const Box& box) { nodes_[leaf].box = box; }
-    void dropLeaf(std::int32_t leaf) { nodes_[leaf].item = -1; }
+    // The leaf is dropped, for a build that follows at once.
+    void dropLeaf(std::int32_t leaf) { nodes_[leaf].right = -1; }
     // Every living leaf as a seed.
     void collect(std::vector<Seed>& out) const {
         for (const Node& n : nodes_)
-            if (n.height == 0 && n.left < 0 && n.item >= 0) out.push_back({n.box, n.item});
+            if (n.height == 0 && n.left < 0 && n.right >= 0) out.push_back({n.box, n.right});
     }
     // Builds the tree afresh from `seeds` in one pass, calling placed(item, leaf) for each: the
     // seeds are put in the Morton order of their centres, and each inner node splits its run
@@ -499,7 +522,7 @@ private:
         if (to - from == 1) {
             const auto s = static_cast<std::size_t>(keys[from] & 0xffffffffu);
             node.box = seeds[s].box;
-            node.item = seeds[s].item;
+            node.right = seeds[s].item;
             placed(seeds[s].item, n);
             return n;
         }
@@ -526,16 +549,19 @@ private:
     std::int32_t root_ = -1;
     std::int32_t free_ = -1;
     std::int32_t leaves_ = 0, retired_ = 0;
-    std::vector<std::int32_t> stack_;
 };
 
 // Coordinates beyond this are kept out of the tree (their box sums would overflow).
 constexpr float kFarCoordinate = 1e30f;
-// The tree is built afresh in a step where at least one collider in kRebuildShare has to change
-// its leaf (and at least kRebuildLeast do): measured, a build of N leaves costs about what
-// N / kRebuildShare removals and insertions with their queries do (docs/engine.md).
+// The tree is built afresh in a step where at least one collider in kRebuildShare has to join
+// or leave it (and at least kRebuildLeast do): measured, a build of N leaves costs about what
+// N / kRebuildShare removals and insertions do (docs/engine.md).
 constexpr std::size_t kRebuildShare = 8;
 constexpr std::size_t kRebuildLeast = 16;
+// A collider that moved stays out of the tree, in the loose list, until it has not moved for
+// this many steps: something that moves keeps moving, and the tree then changes only when a
+// collider starts or stops moving (docs/engine.md).
+constexpr std::uint32_t kRestSteps = 16;
 
 }  // namespace
 
@@ -544,19 +570,25 @@ struct Physics::Broad {
         Collider* collider = nullptr;  // null: a free entry
         WorldShape shape;              // where it stood when it last moved
         std::vector<glm::vec2> points;
-        Box fat{};                  // its box in the tree: the shape's, grown by a margin
-        std::int32_t leaf = -1;     // its leaf in the tree, if it is there
-        bool inTree = false;        // belongs in the tree (a bounded, non-empty shape)
-        bool unbounded = false;     // a box too far or too large for the tree
-        bool dirty = false;         // listed in `dirty`
-        bool reinsert = false;      // a mover of this step whose leaf has to change
-        std::uint32_t moverStamp = 0;  // == stamp: it moved before this step
+        std::int32_t leaf = -1;        // its leaf in the tree (a collider at rest)
+        std::int32_t loose = -1;       // its place in `loose` (a collider that moved lately)
+        bool unbounded = false;        // a box too far or too large for the tree
+        bool dirty = false;            // listed in `dirty`
+        std::uint32_t moverStamp = 0;  // the last step it moved in (== stamp: this one)
         std::int32_t nextFree = -1;
+        Box box() const { return {shape.lo, shape.hi}; }
+    };
+    // A loose collider along the sweep's axis (lo, hi) and the other one (lo2, hi2).
+    struct Span {
+        float lo, hi, lo2, hi2;
+        std::int32_t proxy;
+        bool mover;  // moved in this step and takes part
     };
 
     std::vector<Proxy> proxies;
     std::int32_t freeProxy = -1;
-    BoxTree tree;
+    BoxTree tree;                            // colliders at rest
+    std::vector<std::int32_t> loose;         // colliders that moved in the last kRestSteps steps
     std::vector<std::int32_t> unbounded;
     std::vector<std::int32_t> dirty;         // proxies to look at again at the next step
     std::vector<Ref<SceneObject>> moved;     // objects whose transform changed since the last step
@@ -570,7 +602,9 @@ struct Physics::Broad {
     ParentCache parents;
     std::vector<BoxTree::Seed> seeds;  // rebuild's working lists
     std::vector<std::uint64_t> keys;
-    std::vector<std::int32_t> joining;  // proxies that take a leaf at the rebuild
+    std::vector<std::int32_t> joining;  // proxies that take a leaf in this step
+    std::vector<std::int32_t> leaving;  // proxies that give their leaf up in this step
+    std::vector<Span> spans;            // the sweep's working list
 
     bool isMover(const Collider& c) const { return c.proxy_ >= 0 && proxies[c.proxy_].moverStamp == stamp; }
 
@@ -580,59 +614,116 @@ struct Physics::Broad {
         p.unbounded = false;
         std::erase(unbounded, i);
     }
+    void addLoose(std::int32_t i) {
+        Proxy& p = proxies[i];
+        if (p.loose >= 0) return;
+        p.loose = static_cast<std::int32_t>(loose.size());
+        loose.push_back(i);
+    }
+    void dropLoose(std::int32_t i) {
+        Proxy& p = proxies[i];
+        if (p.loose < 0) return;
+        const std::int32_t last = loose.back();
+        loose[static_cast<std::size_t>(p.loose)] = last;
+        proxies[last].loose = p.loose;
+        loose.pop_back();
+        p.loose = -1;
+    }
     // The collider goes: its leaf is retired rather than taken out.
     void retire(std::int32_t i) {
         Proxy& p = proxies[i];
         dropUnbounded(i);
-        p.inTree = false;
+        dropLoose(i);
         if (p.leaf >= 0) tree.retire(std::exchange(p.leaf, -1));
     }
-    // Builds the tree again in one pass: the leaves it has (with the boxes they have now) and
-    // the proxies in `joining`.
+    // Builds the tree again in one pass: the leaves it has and the proxies in `joining`.
     void rebuild() {
         seeds.clear();
         tree.collect(seeds);
-        for (std::int32_t i : joining) seeds.push_back({proxies[static_cast<std::size_t>(i)].fat, i});
+        for (std::int32_t i : joining) seeds.push_back({proxies[static_cast<std::size_t>(i)].box(), i});
         joining.clear();
         tree.build(seeds, keys, [this](std::int32_t item, std::int32_t leaf) { proxies[item].leaf = leaf; });
     }
     void rebuildIfWorn() {
         if (tree.wantsRebuild()) rebuild();
     }
-    // Decides where the proxy's new box belongs: the tree (its grown box kept while the new box
-    // stays inside it), the unbounded list, or nowhere for an empty shape. Returns whether its
-    // leaf has to change.
-    bool settle(std::int32_t i) {
+    // A mover with its new shape: loose while its box is bounded, in the unbounded list when it
+    // is too far or too large, nowhere when it is empty. Its leaf, if any, is given up.
+    void place(std::int32_t i) {
         Proxy& p = proxies[i];
-        const Box box{p.shape.lo, p.shape.hi};
-        const bool hadLeaf = p.inTree;
+        const Box box = p.box();
+        if (p.leaf >= 0) leaving.push_back(i);
         if (!(box.lo.x <= box.hi.x && box.lo.y <= box.hi.y)) {  // empty, or not a number
             dropUnbounded(i);
-            p.inTree = false;
-            return hadLeaf;
+            dropLoose(i);
+            return;
         }
         const bool bounded = std::abs(box.lo.x) < kFarCoordinate && std::abs(box.lo.y) < kFarCoordinate &&
                              std::abs(box.hi.x) < kFarCoordinate && std::abs(box.hi.y) < kFarCoordinate;
         if (!bounded) {
-            p.inTree = false;
+            dropLoose(i);
             if (!p.unbounded) {
                 p.unbounded = true;
                 unbounded.push_back(i);
             }
-            return hadLeaf;
+            return;
         }
         dropUnbounded(i);
-        p.inTree = true;
-        if (hadLeaf && boxContains(p.fat, box)) return false;
-        const glm::vec2 margin(0.1f * std::max(box.hi.x - box.lo.x, box.hi.y - box.lo.y) + 1e-4f);
-        p.fat = {box.lo - margin, box.hi + margin};
-        return true;
+        addLoose(i);
     }
-    // Puts a settled proxy's leaf in line with it, one removal and insertion.
-    void replace(std::int32_t i) {
-        Proxy& p = proxies[i];
-        if (p.leaf >= 0) tree.remove(std::exchange(p.leaf, -1));
-        if (p.inTree) p.leaf = tree.insert(p.fat, i);
+    // Loose colliders that have rested long enough join the tree.
+    void collectRested() {
+        for (std::size_t k = loose.size(); k-- > 0;) {
+            const std::int32_t i = loose[k];
+            if (stamp - proxies[i].moverStamp < kRestSteps) continue;
+            dropLoose(i);  // the entry moved into k was looked at already
+            joining.push_back(i);
+        }
+    }
+    // Applies this step's `leaving` and `joining`: one build of the whole tree when they are
+    // many, else one removal or insertion each.
+    void updateTree(std::size_t colliders) {
+        const std::size_t changes = leaving.size() + joining.size();
+        if (changes * kRebuildShare >= colliders && changes >= kRebuildLeast) {
+            for (std::int32_t i : leaving) tree.dropLeaf(std::exchange(proxies[i].leaf, -1));
+            rebuild();
+        } else {
+            for (std::int32_t i : leaving) tree.remove(std::exchange(proxies[i].leaf, -1));
+            for (std::int32_t i : joining) proxies[i].leaf = tree.insert(proxies[i].box(), i);
+        }
+        leaving.clear();
+        joining.clear();
+    }
+    // Calls pair(mover, other) for every two loose colliders whose boxes overlap, at least one of
+    // them a mover that takes part; when both are, the mover is the one of the lower index. Sweeps
+    // along the axis on which the loose colliders spread most.
+    template <class F>
+    void sweepLoose(F&& pair) {
+        if (loose.size() < 2) return;
+        glm::vec2 lo(INFINITY), hi(-INFINITY);
+        for (std::int32_t i : loose) {
+            const Proxy& p = proxies[i];
+            lo = glm::min(lo, p.shape.lo);
+            hi = glm::max(hi, p.shape.lo);
+        }
+        const int a = hi.x - lo.x >= hi.y - lo.y ? 0 : 1, b = 1 - a;
+        spans.clear();
+        for (std::int32_t i : loose) {
+            const Proxy& p = proxies[i];
+            const bool mover = p.moverStamp == stamp && p.collider->participates();
+            spans.push_back({p.shape.lo[a], p.shape.hi[a], p.shape.lo[b], p.shape.hi[b], i, mover});
+        }
+        std::sort(spans.begin(), spans.end(), [](const Span& x, const Span& y) { return x.lo < y.lo; });
+        const std::size_t n = spans.size();
+        for (std::size_t x = 0; x < n; ++x) {
+            const Span s = spans[x];
+            for (std::size_t y = x + 1; y < n && spans[y].lo <= s.hi; ++y) {
+                const Span& t = spans[y];
+                if (!(s.mover || t.mover) || t.lo2 > s.hi2 || s.lo2 > t.hi2) continue;
+                if (s.mover && (!t.mover || s.proxy < t.proxy)) pair(s.proxy, t.proxy);
+                else pair(t.proxy, s.proxy);
+            }
+        }
     }
 };
 
@@ -689,8 +780,6 @@ void Physics::addCollider(Collider& c) {
     p.shape = WorldShape{};
     p.points.clear();
     p.moverStamp = 0;
-    p.inTree = false;
-    p.reinsert = false;
     c.proxy_ = i;
     markMoved(i);
 }
@@ -865,33 +954,18 @@ void Physics::findContacts(std::vector<Contact>& out) {
     Broad& br = *broad_;
     br.rebuildIfWorn();
     collectMovers();
-    // Movers take their new shapes; a collider being destroyed keeps its old one until it goes.
+    // Movers take their new shapes and leave the tree; a collider being destroyed keeps its old
+    // shape and place until it goes. Loose colliders that rested long enough join the tree.
     br.parents.clear();
-    std::size_t changed = 0;
     for (std::int32_t i : br.movers) {
         Broad::Proxy& p = br.proxies[static_cast<std::size_t>(i)];
         if (!p.collider->participates()) continue;
         p.points.clear();
         buildShape(*p.collider, p.shape, p.points, &br.parents);
-        p.reinsert = br.settle(i);
-        if (p.reinsert) ++changed;
+        br.place(i);
     }
-    // Many leaves to change: one build of the whole tree costs less than their removals and
-    // insertions, and leaves a tree that answers queries faster (see docs/engine.md).
-    if (changed * kRebuildShare >= static_cast<std::size_t>(colliderCount_) && changed >= kRebuildLeast) {
-        for (std::int32_t i : br.movers) {
-            Broad::Proxy& p = br.proxies[static_cast<std::size_t>(i)];
-            if (!p.reinsert) continue;
-            if (p.leaf >= 0 && p.inTree) br.tree.setLeafBox(p.leaf, p.fat);
-            else if (p.leaf >= 0) br.tree.dropLeaf(std::exchange(p.leaf, -1));
-            else if (p.inTree) br.joining.push_back(i);
-        }
-        br.rebuild();
-    } else {
-        for (std::int32_t i : br.movers)
-            if (Broad::Proxy& p = br.proxies[static_cast<std::size_t>(i)]; p.reinsert) br.replace(i);
-    }
-    for (std::int32_t i : br.movers) br.proxies[static_cast<std::size_t>(i)].reinsert = false;
+    br.collectRested();
+    br.updateTree(static_cast<std::size_t>(colliderCount_));
     // A pair where neither side moved is as it was: in contact if it was.
     out.clear();
     for (const Contact& k : contacts_) {
@@ -902,31 +976,35 @@ void Physics::findContacts(std::vector<Contact>& out) {
         if (!stillPaired(a, k.key, true) || !stillPaired(b, k.key, false)) continue;
         out.push_back({k.key, k.a, k.b});
     }
-    // Pairs with a mover are tested afresh; a pair of two movers by the one listed first.
+    // Pairs with a mover are tested afresh, each once: a loose mover against the tree (where
+    // no mover is) and, by the sweep, against the other loose colliders; the unbounded against
+    // every collider, a pair of two movers by the one of the lower index.
     br.found.clear();
+    auto consider = [&](std::int32_t m, std::int32_t o) {
+        if (o == m) return;
+        const Broad::Proxy& p = br.proxies[static_cast<std::size_t>(m)];
+        const Broad::Proxy& q = br.proxies[static_cast<std::size_t>(o)];
+        Collider* self = p.collider;
+        Collider* other = q.collider;
+        if (!other || (q.moverStamp == br.stamp && o < m) || !other->participates()) return;
+        if (&other->object() == &self->object()) return;
+        if (!shapesMeet(p.shape, p.points.data(), q.shape, q.points.data())) return;
+        Collider* ca = self;
+        Collider* cb = other;
+        if (ca->serial_ > cb->serial_) std::swap(ca, cb);
+        br.found.push_back({pairKey(ca->serial_, cb->serial_), ca, cb});
+    };
     for (std::int32_t m : br.movers) {
         const Broad::Proxy& p = br.proxies[static_cast<std::size_t>(m)];
-        Collider* self = p.collider;
-        if (!self->participates() || (p.leaf < 0 && !p.unbounded)) continue;
-        auto consider = [&](std::int32_t o) {
-            if (o == m) return;
-            const Broad::Proxy& q = br.proxies[static_cast<std::size_t>(o)];
-            Collider* other = q.collider;
-            if (!other || (q.moverStamp == br.stamp && o < m) || !other->participates()) return;
-            if (&other->object() == &self->object()) return;
-            if (!shapesMeet(p.shape, p.points.data(), q.shape, q.points.data())) return;
-            Collider* ca = self;
-            Collider* cb = other;
-            if (ca->serial_ > cb->serial_) std::swap(ca, cb);
-            br.found.push_back({pairKey(ca->serial_, cb->serial_), ca, cb});
-        };
+        if (!p.collider->participates() || (p.loose < 0 && !p.unbounded)) continue;
         if (p.unbounded) {
-            for (std::size_t o = 0; o < br.proxies.size(); ++o) consider(static_cast<std::int32_t>(o));
+            for (std::size_t o = 0; o < br.proxies.size(); ++o) consider(m, static_cast<std::int32_t>(o));
         } else {
-            br.tree.query({p.shape.lo, p.shape.hi}, consider);
-            for (std::int32_t u : br.unbounded) consider(u);
+            br.tree.query(p.box(), [&](std::int32_t o) { consider(m, o); });
+            for (std::int32_t u : br.unbounded) consider(m, u);
         }
     }
+    if (!br.movers.empty()) br.sweepLoose(consider);
     auto byKey = [](const Contact& x, const Contact& y) { return x.key < y.key; };
     std::sort(br.found.begin(), br.found.end(), byKey);
     const auto middle = static_cast<std::ptrdiff_t>(out.size());
