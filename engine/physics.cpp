@@ -576,6 +576,7 @@ struct Physics::Broad {
         bool dirty = false;            // listed in `dirty`
         std::uint32_t moverStamp = 0;  // the last step it moved in (== stamp: this one)
         std::int32_t nextFree = -1;
+        bool swept = false;            // listed in sweepOrder (kept as the entry is reused)
         Box box() const { return {shape.lo, shape.hi}; }
     };
     // A loose collider along the sweep's axis (lo, hi) and the other one (lo2, hi2).
@@ -605,6 +606,8 @@ struct Physics::Broad {
     std::vector<std::int32_t> joining;  // proxies that take a leaf in this step
     std::vector<std::int32_t> leaving;  // proxies that give their leaf up in this step
     std::vector<Span> spans;            // the sweep's working list
+    std::vector<std::int32_t> sweepOrder;  // the loose colliders in the order of the last sweep
+    int sweepAxis = -1;                    // the axis of the last sweep (0: x, 1: y)
 
     bool isMover(const Collider& c) const { return c.proxy_ >= 0 && proxies[c.proxy_].moverStamp == stamp; }
 
@@ -695,28 +698,44 @@ struct Physics::Broad {
         joining.clear();
     }
     // Calls pair(mover, other) for every two loose colliders whose boxes overlap, at least one of
-    // them a mover that takes part; when both are, the mover is the one of the lower index. Sweeps
-    // along the axis on which the loose colliders spread most.
+    // them a mover that takes part; when both are, the mover is the one of the lower index.
+    // Sweeps along the axis on which the loose colliders spread most (kept until the other
+    // spreads clearly more). The order of the last sweep is kept and mended by shifting: loose
+    // colliders move a little from step to step, so that costs about a pass over the list.
     template <class F>
     void sweepLoose(F&& pair) {
         if (loose.size() < 2) return;
         glm::vec2 lo(INFINITY), hi(-INFINITY);
         for (std::int32_t i : loose) {
-            const Proxy& p = proxies[i];
-            lo = glm::min(lo, p.shape.lo);
-            hi = glm::max(hi, p.shape.lo);
+            lo = glm::min(lo, proxies[i].shape.lo);
+            hi = glm::max(hi, proxies[i].shape.lo);
         }
-        const int a = hi.x - lo.x >= hi.y - lo.y ? 0 : 1, b = 1 - a;
+        const glm::vec2 spread = hi - lo;
+        bool resort = false;
+        if (sweepAxis < 0 || spread[1 - sweepAxis] > 1.25f * spread[sweepAxis]) {
+            const int axis = spread.x >= spread.y ? 0 : 1;
+            resort = axis != sweepAxis;
+            sweepAxis = axis;
+        }
+        const int a = sweepAxis, b = 1 - a;
         spans.clear();
-        for (std::int32_t i : loose) {
+        auto add = [&](std::int32_t i) {
             const Proxy& p = proxies[i];
             const bool mover = p.moverStamp == stamp && p.collider->participates();
             spans.push_back({p.shape.lo[a], p.shape.hi[a], p.shape.lo[b], p.shape.hi[b], i, mover});
+        };
+        for (std::int32_t i : sweepOrder) {
+            if (proxies[i].loose >= 0) add(i);
+            else proxies[i].swept = false;
         }
-        std::sort(spans.begin(), spans.end(), [](const Span& x, const Span& y) { return x.lo < y.lo; });
+        for (std::int32_t i : loose)
+            if (!std::exchange(proxies[i].swept, true)) add(i);
+        if (resort || !mendOrder()) std::sort(spans.begin(), spans.end(), [](const Span& x, const Span& y) { return x.lo < y.lo; });
+        sweepOrder.clear();
         const std::size_t n = spans.size();
         for (std::size_t x = 0; x < n; ++x) {
             const Span s = spans[x];
+            sweepOrder.push_back(s.proxy);
             for (std::size_t y = x + 1; y < n && spans[y].lo <= s.hi; ++y) {
                 const Span& t = spans[y];
                 if (!(s.mover || t.mover) || t.lo2 > s.hi2 || s.lo2 > t.hi2) continue;
@@ -724,6 +743,26 @@ struct Physics::Broad {
                 else pair(t.proxy, s.proxy);
             }
         }
+    }
+    // Sorts `spans` by shifting each out-of-place entry back; gives up (spans then still hold
+    // every entry, in some order) once that has cost about what a full sort would.
+    bool mendOrder() {
+        const std::size_t n = spans.size();
+        const std::size_t budget = 2 * n * static_cast<std::size_t>(std::bit_width(n));
+        std::size_t shifts = 0;
+        for (std::size_t k = 1; k < n; ++k) {
+            if (!(spans[k].lo < spans[k - 1].lo)) continue;
+            const Span x = spans[k];
+            std::size_t j = k;
+            do {
+                spans[j] = spans[j - 1];
+                --j;
+            } while (j > 0 && x.lo < spans[j - 1].lo);
+            spans[j] = x;
+            shifts += k - j;
+            if (shifts > budget) return false;
+        }
+        return true;
     }
 };
 
