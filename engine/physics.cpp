@@ -19,7 +19,6 @@ namespace {
 // 3D so that a parent turned out of the plane still projects its children correctly.
 struct Affine {
     glm::vec2 x{1.0f, 0.0f}, y{0.0f, 1.0f}, t{0.0f};
-    float z = 0.0f;
     glm::vec2 apply(glm::vec2 p) const { return t + x * p.x + y * p.y; }
 };
 
@@ -75,7 +74,6 @@ Affine worldAffine(const SceneObject& o, ParentCache* cache) {
     a.x = {m[0].x, m[0].y};
     a.y = {m[1].x, m[1].y};
     a.t = {t.x, t.y};
-    a.z = t.z;
     return a;
 }
 
@@ -85,8 +83,6 @@ struct WorldShape {
     float radius = 0.0f;
     std::uint32_t first = 0, count = 0;  // polygon points in the shared buffer
     glm::vec2 lo{0.0f}, hi{0.0f};        // bounding box
-    float z = 0.0f;
-    const Collider* collider = nullptr;
 };
 
 void addPolygon(WorldShape& s, std::vector<glm::vec2>& pts, const Affine& a, glm::vec2 offset,
@@ -107,8 +103,6 @@ void addPolygon(WorldShape& s, std::vector<glm::vec2>& pts, const Affine& a, glm
 
 void buildShape(const Collider& c, WorldShape& s, std::vector<glm::vec2>& pts, ParentCache* cache = nullptr) {
     const Affine a = worldAffine(c.object(), cache);
-    s.z = a.z;
-    s.collider = &c;
     switch (c.shape()) {
         case Collider::Shape::Box: {
             const auto& b = static_cast<const ColliderBox&>(c);
@@ -497,8 +491,9 @@ public:
             std::swap(from, to);
         }
         nodes_.resize(2 * seeds.size() - 1);
-        std::int32_t used = 0;
-        root_ = buildRun(seeds, from, 0, seeds.size(), -1, used, placed);
+        std::int32_t used = 1;
+        root_ = 0;
+        buildRun(seeds, from, 0, seeds.size(), root_, -1, used, placed);
         leaves_ = static_cast<std::int32_t>(seeds.size());
     }
 
@@ -513,9 +508,10 @@ private:
         return v;
     }
     template <class F>
-    std::int32_t buildRun(const std::vector<Seed>& seeds, const std::uint64_t* keys, std::size_t from,
-                          std::size_t to, std::int32_t parent, std::int32_t& used, F& placed) {
-        const std::int32_t n = used++;
+    // Fills node n with the run; its two children take the next two free places, side by side,
+    // so that a walk that tests both finds them in one cache line or two neighbouring ones.
+    void buildRun(const std::vector<Seed>& seeds, const std::uint64_t* keys, std::size_t from, std::size_t to,
+                  std::int32_t n, std::int32_t parent, std::int32_t& used, F& placed) {
         Node& node = nodes_[n];
         node = Node{};
         node.parent = parent;
@@ -524,7 +520,7 @@ private:
             node.box = seeds[s].box;
             node.right = seeds[s].item;
             placed(seeds[s].item, n);
-            return n;
+            return;
         }
         const std::uint64_t first = keys[from] >> 32, last = keys[to - 1] >> 32;
         std::size_t mid = from + (to - from) / 2;
@@ -536,12 +532,13 @@ private:
                 std::partition_point(keys + from, keys + to, [bit](std::uint64_t k) { return ((k >> 32) & bit) == 0; }) -
                 keys);
         }
-        const std::int32_t left = buildRun(seeds, keys, from, mid, n, used, placed);
-        const std::int32_t right = buildRun(seeds, keys, mid, to, n, used, placed);
+        const std::int32_t left = used, right = used + 1;
+        used += 2;
+        buildRun(seeds, keys, from, mid, left, n, used, placed);
+        buildRun(seeds, keys, mid, to, right, n, used, placed);
         nodes_[n].left = left;
         nodes_[n].right = right;
         refit(n);
-        return n;
     }
 
 private:
@@ -566,17 +563,18 @@ constexpr std::uint32_t kRestSteps = 16;
 }  // namespace
 
 struct Physics::Broad {
-    struct Proxy {
+    // What a pair test reads comes first, within one cache line.
+    struct alignas(64) Proxy {
         Collider* collider = nullptr;  // null: a free entry
+        std::uint32_t moverStamp = 0;  // the last step it moved in (== stamp: this one)
         WorldShape shape;              // where it stood when it last moved
         std::vector<glm::vec2> points;
         std::int32_t leaf = -1;        // its leaf in the tree (a collider at rest)
         std::int32_t loose = -1;       // its place in `loose` (a collider that moved lately)
         bool unbounded = false;        // a box too far or too large for the tree
         bool dirty = false;            // listed in `dirty`
-        std::uint32_t moverStamp = 0;  // the last step it moved in (== stamp: this one)
-        std::int32_t nextFree = -1;
         bool swept = false;            // listed in sweepOrder (kept as the entry is reused)
+        std::int32_t nextFree = -1;
         Box box() const { return {shape.lo, shape.hi}; }
     };
     // A loose collider along the sweep's axis (lo, hi) and the other one (lo2, hi2).
