@@ -281,7 +281,11 @@ public:
             for (const std::int32_t c : {n.left, n.right}) {
                 const Node& child = nodes_[c];
                 if (!boxesOverlap(child.box, box)) continue;
-                if (child.left >= 0) stack[top++] = c;
+                if (child.left >= 0) {
+                    // Its children (side by side after a build) are read next: ask for them now.
+                    __builtin_prefetch(&nodes_[static_cast<std::size_t>(child.left)]);
+                    stack[top++] = c;
+                }
                 else if (child.right >= 0) f(child.right);
             }
         }
