@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #if defined(KITCHEN_HAVE_test_support) && defined(KITCHEN_HAVE_activities) && defined(KITCHEN_HAVE_cake_making) && \
-    defined(KITCHEN_HAVE_kitchen_cake) && defined(KITCHEN_HAVE_kitchen_makeover)
+    defined(KITCHEN_HAVE_kitchen_cake) && defined(KITCHEN_HAVE_kitchen_makeover) && defined(KITCHEN_HAVE_bakery)
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -23,6 +23,8 @@
 #include "engine/tween.hpp"
 #include "support/harness.hpp"
 #include "support/play_activities.hpp"
+#include "support/play_bakery.hpp"
+#include "support/play_bakery_level5.hpp"
 #include "support/play_cake_baking.hpp"
 #include "support/play_cake_making.hpp"
 #include "support/play_kitchen_cake.hpp"
@@ -104,9 +106,9 @@ Findings playWithMeter(const Road& road, long long timed) {
 }
 
 void BM_BusiestFrameOfTheRoad(benchmark::State& state, const Road& road) {
-    static std::map<std::string, Findings> found;
-    if (!found.count(road.scene)) found.emplace(road.scene, playWithMeter(road, -1));
-    const Findings& first = found.at(road.scene);
+    static std::map<const Road*, Findings> found;  // one road per benchmark, found once
+    if (!found.count(&road)) found.emplace(&road, playWithMeter(road, -1));
+    const Findings& first = found.at(&road);
     if (first.busiest < 0) {
         state.SkipWithError("the road did not play");
         return;
@@ -126,6 +128,36 @@ const Road kKitchenCake{"level1", [](test::ScenePlayer& p) {
                             p.harness().seconds(2.4f);
                             test::kitchen_cake::playLevel1FirstVisit(p);
                         }};
+// The variants, each from its load as its road test plays it (tests/roads/).
+const Road kLevel2N{"Level2N", test::kitchen_cake::playLevel2N};
+const Road kLevel3N{"Level3N", test::kitchen_cake::playLevel3N};
+const Road kLevel4N{"Level4N", test::kitchen_cake::playLevel4N};
+const Road kLevel5N{"Level5N", test::kitchen_cake::playLevel5N};
+const Road kLevel6NCream{"Level6N", test::kitchen_cake::playLevel6NCreamRoad};
+const Road kLevel6NBatter{"Level6N", test::kitchen_cake::playLevel6NBatterRoad};
+// The bakery from its first scene: "Level2" to its level-up, "Level3" and "Level3A" to theirs.
+void playBakery(test::ScenePlayer& p) {
+    const auto next = [&](const char* scene) {
+        p.click("Canvas/LevelUp/Next");
+        p.waitFor([&] { return p.scene() == scene; }, 1.0f);
+        p.harness().frames(1);
+    };
+    p.harness().frames(1);
+    test::bakery::playLevel2ToTheLevelUp(p);
+    next("Level3");
+    test::bakery::playLevel3(p);
+    test::bakery::playLevel3A(p);
+}
+const Road kBakery{"Level2", playBakery};
+// "Level5"'s two passes, the scene reloaded between them.
+void playBakeryLevel5(test::ScenePlayer& p) {
+    const long long loads = p.engine().sceneLoadCount();
+    test::bakery::level5::playFirstPass(p);
+    p.waitFor([&] { return p.engine().sceneLoadCount() > loads; }, 4.0f);
+    p.harness().frames(2);
+    test::bakery::level5::playSecondPass(p);
+}
+const Road kBakeryLevel5{"Level5", playBakeryLevel5};
 const Road kKitchenRepair{"KitchenRepair", test::kitchen_makeover::playKitchenRepair};
 const Road kPlateWashing{"PlateWashing", test::kitchen_makeover::playPlateWashing};
 const Road kSupermarket{"Supermarket", test::kitchen_makeover::playSupermarket};
@@ -140,6 +172,14 @@ ROAD_BENCHMARK(L1, kL1);
 ROAD_BENCHMARK(level2, kCakeBaking);
 ROAD_BENCHMARK(Level4n, kCakeMaking);
 ROAD_BENCHMARK(level1, kKitchenCake);
+ROAD_BENCHMARK(Level2N, kLevel2N);
+ROAD_BENCHMARK(Level3N, kLevel3N);
+ROAD_BENCHMARK(Level4N, kLevel4N);
+ROAD_BENCHMARK(Level5N, kLevel5N);
+ROAD_BENCHMARK(Level6N/cream, kLevel6NCream);
+ROAD_BENCHMARK(Level6N/batter, kLevel6NBatter);
+ROAD_BENCHMARK(Level2, kBakery);
+ROAD_BENCHMARK(Level5, kBakeryLevel5);
 ROAD_BENCHMARK(KitchenRepair, kKitchenRepair);
 ROAD_BENCHMARK(PlateWashing, kPlateWashing);
 ROAD_BENCHMARK(Supermarket, kSupermarket);

@@ -478,16 +478,25 @@ public:
             lo = glm::min(lo, c);
             hi = glm::max(hi, c);
         }
-        const glm::vec2 scale = 65535.0f / glm::max(hi - lo, glm::vec2(1e-30f));
+        // One scale for both axes: square cells, so that a long row of colliders is not cut
+        // into thin slabs.
+        const float scale = 65535.0f / std::max({hi.x - lo.x, hi.y - lo.y, 1e-30f});
         keys.resize(2 * seeds.size());
+        std::uint64_t some = 0, all = ~std::uint64_t{0};
         for (std::size_t i = 0; i < seeds.size(); ++i) {
             const glm::vec2 c = (seeds[i].box.lo + seeds[i].box.hi - lo) * scale;
             const std::uint64_t code = interleave(quantize(c.x)) | (interleave(quantize(c.y)) << 1);
             keys[i] = (code << 32) | i;
+            some |= keys[i];
+            all &= keys[i];
         }
         std::uint64_t* from = keys.data();
         std::uint64_t* to = keys.data() + seeds.size();
-        for (int shift = 32; shift < 64; shift += 8) {  // the code's bytes, least significant first
+        // The code's bytes, least significant first; a byte that all codes share is skipped. A
+        // few seeds: a plain sort, the same order (the seeds' indices break ties).
+        if (seeds.size() < kRadixLeast) std::sort(from, to);
+        for (int shift = 32; shift < 64 && seeds.size() >= kRadixLeast; shift += 8) {
+            if ((((some ^ all) >> shift) & 0xffu) == 0) continue;
             std::size_t count[257] = {};
             for (std::size_t i = 0; i < seeds.size(); ++i) ++count[((from[i] >> shift) & 0xffu) + 1];
             for (std::size_t d = 1; d < 257; ++d) count[d] += count[d - 1];
@@ -502,6 +511,7 @@ public:
     }
 
 private:
+    static constexpr std::size_t kRadixLeast = 128;
     static std::uint32_t quantize(float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 65535.0f)); }
     // The 16 bits of v spread to the even bits of the result.
     static std::uint64_t interleave(std::uint32_t v) {

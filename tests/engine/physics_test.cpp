@@ -577,3 +577,77 @@ TEST_F(TriggerFixture, MoversComeToRestAndStartAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// Colliders that keep moving are held apart from the still ones until they have stood still a
+// while: coming to rest and setting off again changes no event, and pairs of two movers, of a
+// mover and a still one, and of two resting movers go on as before.
+TEST_F(TriggerFixture, MoversComingToRestAndSettingOffKeepTheirContacts) {
+    body("A", {0, 0, 0});
+    SceneObject& b = body("B", {3, 0, 0});
+    SceneObject& c = body("C", {3, 0.4f, 0});
+    h.frames(1);
+    EXPECT_EQ(take(), (Lines{"B Enter C", "C Enter B"}));
+    for (int step = 1; step <= 10; ++step) {  // both slide onto A, past their grown boxes each step
+        b.setPosition({3.0f - 0.3f * static_cast<float>(step), 0, 0});
+        c.setPosition({3.0f - 0.3f * static_cast<float>(step), 0.4f, 0});
+        h.frames(1);
+    }
+    EXPECT_EQ(journal.count("A Enter B"), 1);
+    EXPECT_EQ(journal.count("A Enter C"), 1);
+    EXPECT_EQ(journal.count("B Stay C"), 10);
+    take();
+    const Lines allStay{"A Stay B", "B Stay A", "A Stay C", "C Stay A", "B Stay C", "C Stay B"};
+    for (int step = 0; step < 12; ++step) {  // long enough to settle among the still ones
+        h.frames(1);
+        EXPECT_EQ(take(), allStay) << "resting step " << step;
+    }
+    for (int step = 1; step <= 10; ++step) {  // B sets off again, away from both
+        b.setPosition({0.3f * static_cast<float>(step), -0.1f * static_cast<float>(step), 0});
+        h.frames(1);
+    }
+    EXPECT_EQ(journal.count("A Stay C"), 10);
+    EXPECT_EQ(journal.count("A Exit B") + journal.count("B Exit C"), 2);
+    EXPECT_EQ(journal.count("A Enter B") + journal.count("A Enter C") + journal.count("B Enter C") +
+                  journal.count("A Exit C"),
+              0);
+}
+
+// Movers sweeping over still colliders every step, touching one another, some pausing long
+// enough to settle and setting off again, some switched off and on: the pairs stay exactly
+// those of a test of every pair.
+TEST(PhysicsOverlap, StepFollowsSteadyMovers) {
+    test::Harness h{withFrameDelta(0.02f)};
+    std::vector<Collider*> all;
+    for (int i = 0; i < 80; ++i) {
+        const glm::vec3 at{static_cast<float>(i % 10) * 1.2f - 6.0f, static_cast<float>(i / 10) * 1.0f - 4.0f, 0.0f};
+        all.push_back(&makeShape(h, i % 2 == 0 ? circle(at, 0.4f) : box(at, 20.0f, glm::vec3(1.0f), {0.6f, 0.4f}),
+                                 "Still" + std::to_string(i)));
+    }
+    std::vector<Collider*> movers;
+    for (int i = 0; i < 16; ++i) {
+        movers.push_back(&makeShape(h, box({0, 0, 0}, 0.0f, glm::vec3(1.0f), {0.7f, 0.5f}), "Mover" + std::to_string(i)));
+        all.push_back(movers.back());
+    }
+    auto& physics = h.engine().physics();
+    for (int frame = 0; frame < 90; ++frame) {
+        for (std::size_t i = 0; i < movers.size(); ++i) {
+            if ((static_cast<std::size_t>(frame) + 5 * i) % 30 >= 17) continue;  // pauses 13 steps in 30
+            const float a = 0.12f * static_cast<float>(frame) + static_cast<float>(i);
+            movers[i]->object().setPosition({6.0f * std::sin(a), 4.0f * std::cos(0.7f * a), 0.0f});
+        }
+        if (frame % 9 == 0) movers[static_cast<std::size_t>(frame / 9 % 16)]->setEnabled(frame % 18 != 0);
+        h.frames(1);
+        int expected = 0;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            for (std::size_t j = i + 1; j < all.size(); ++j) {
+                const bool meet = all[i]->participates() && all[j]->participates() && physics.overlaps(*all[i], *all[j]);
+                expected += meet ? 1 : 0;
+                ASSERT_EQ(physics.inContact(*all[i], *all[j]), meet) << "frame " << frame << ": " << i << " " << j;
+            }
+        ASSERT_EQ(physics.contactCount(), expected) << "frame " << frame;
+    }
+}
+
+}  // namespace

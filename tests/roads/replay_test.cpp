@@ -53,7 +53,8 @@ TEST_P(RoadReplay, TheExecutablePlaysTheScriptToTheRoadsEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, RoadReplay,
-                         ::testing::Values(Replay{"cake_baking.txt", "160", "levelSelection"}),
+                         ::testing::Values(Replay{"cake_baking.txt", "160", "levelSelection"},
+                                           Replay{"bakery.txt", "300", "Level4"}),
                          [](const auto& test_info) {
                              std::string name = test_info.param.script;
                              return name.substr(0, name.find('.'));

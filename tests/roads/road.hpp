@@ -14,6 +14,7 @@
 #include "app/game_modules.hpp"
 #include "app/options.hpp"
 #include "engine/engine.hpp"
+#include "engine/prefs.hpp"
 #include "engine/scene_file.hpp"
 #include "support/harness.hpp"
 #include "support/scene_player.hpp"
@@ -81,12 +82,32 @@ protected:
     }
     // Ends the latest game as quitting the game does: the engine goes, the prefs reach the file.
     void quitGame() { games_.pop_back(); }
+    // A scene no button of the game leads to, opened as the game opens its default scene, on a
+    // fresh prefs file (the games before it ended).
+    Game& startScene(const std::string& scene) {
+        games_.clear();
+        std::error_code ignored;
+        fs::remove(prefsFile_, ignored);
+        games_.push_back(std::make_unique<Game>(prefsFile_));
+        Game& game = *games_.back();
+        EXPECT_TRUE(game.h->engine().loadSceneNow(scene)) << game.lastLogLine();
+        game.h->frames(1);
+        return game;
+    }
 
     // Taps the hub's family button and waits for its scene (the burst plays first).
     static void pickFamily(Game& game, const std::string& button, const std::string& scene) {
         game.player.click("Canvas/Families/" + button);
         EXPECT_TRUE(game.player.waitFor([&] { return game.player.scene() == scene; }, 3.0f))
             << "the hub's " << button << " button leads to \"" << scene << "\", not \"" << game.player.scene() << "\"";
+    }
+
+    // Taps the button that leads to the next scene and waits for it (at most 1 s) and one frame.
+    static void nextScene(Game& game, const std::string& button, const std::string& scene) {
+        game.player.click(button);
+        ASSERT_TRUE(game.player.waitFor([&] { return game.player.scene() == scene; }, 1.0f))
+            << button << " leads to \"" << scene << "\", not \"" << game.player.scene() << "\"";
+        game.h->frames(1);
     }
 
     // A road that ends at a scene: the load was asked for, and it is the running scene when the
@@ -101,6 +122,8 @@ protected:
             EXPECT_EQ(game.player.scene(), from) << "the level stays when the scene is not there";
         }
     }
+
+    static int coins(Game& game) { return game.h->engine().prefs().GetInt("TotalCoins", 0); }
 
     // The script error lines of a game, "<Type> on "<object>" in <callback>: <what>" (or
     // "engine in ..."): the error model logs them and goes on, but a road played right has none.

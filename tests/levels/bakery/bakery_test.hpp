@@ -3,11 +3,15 @@
 // once, and an empty store before each test, so every scene starts at its first pass.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/core.hpp"
 #include "engine/prefs.hpp"
 #include "engine/scene_file.hpp"
+#include "frontend/frontend.hpp"
 #include "levels/bakery/bakery.hpp"
 #include "levels/cake_making/cake_making.hpp"
+#include "support/harness.hpp"
 
 namespace bakery_test {
 
@@ -20,6 +24,22 @@ protected:
         game::registerBakeryScripts();
     }
     void SetUp() override { eng::prefs().DeleteAll(); }
+};
+
+// The shipped scene files, with the menus' scripts too, so a test can come from the hub and the
+// picker as the player does.
+class BakerySceneTest : public BakeryTest {
+protected:
+    static void SetUpTestSuite() {
+        BakeryTest::SetUpTestSuite();
+        game::registerFrontendScripts();
+    }
+    void SetUp() override {
+        BakeryTest::SetUp();
+        eng::useSceneFiles(h.engine(), std::filesystem::path(KITCHEN_SOURCE_DIR) / "scenes");
+    }
+
+    test::Harness h;
 };
 
 }  // namespace bakery_test

@@ -1,13 +1,13 @@
-// The shipped "Level3" and "Level3A" played with the pointer: from the bakery picker into
-// "Level3", the bake, the pineapple, the cone station and the fridge, the cone mask over the
-// cake, then "Level3A"'s cone mask.
+// The shipped "Level3" and "Level3A" played with the pointer from the bakery picker: the batter,
+// the two moulds and the bake, the pineapple, the cone station and the fridge, the cone mask
+// over the cake, then "Level3A"'s cone mask, the cupcake, the decoration, the box and the
+// customer; and "Level3" with "cone2" stored, from the pineapple pieces to its customer.
 #include "bakery_test.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
-#include <stdexcept>
+#include <regex>
 #include <string>
 
 #include "core/motion.hpp"
@@ -15,18 +15,24 @@
 #include "engine/engine.hpp"
 #include "engine/media.hpp"
 #include "engine/physics.hpp"
+#include "engine/prefs.hpp"
 #include "engine/scene_file.hpp"
 #include "engine/ui.hpp"
 #include "frontend/frontend.hpp"
 #include "levels/bakery/level_managerr.hpp"
 #include "levels/cake_making/making_drag.hpp"
 #include "support/harness.hpp"
+#include "support/play_bakery.hpp"
 #include "support/pointer.hpp"
+#include "support/scene_player.hpp"
 
 namespace {
 
 using eng::SceneObject;
 using game::LevelManagerr;
+namespace play = test::bakery;
+
+const char* const kPassKeys[] = {"cone", "cone2", "isThird", "isSecond", "Level5A"};
 
 class Level3Scene : public bakery_test::BakeryTest {
 protected:
@@ -39,24 +45,19 @@ protected:
         eng::useSceneFiles(h.engine(), std::filesystem::path(KITCHEN_SOURCE_DIR) / "scenes");
     }
 
-    void open(const char* scene) {
-        ASSERT_TRUE(h.engine().loadSceneNow(scene)) << h.log().back();
+    // From the picker, as a player comes in; `stored` are pass keys written 1 once the picker
+    // has cleared them (a later visit).
+    void enterFromSelection(std::initializer_list<const char*> stored = {}) {
+        ASSERT_TRUE(h.engine().loadSceneNow("Selection")) << h.log().back();
         h.frames(1);
+        for (const char* key : stored) eng::prefs().SetInt(key, 1);
+        p.click("Canvas/Levels/Level3");
+        ASSERT_TRUE(p.waitFor([&] { return p.scene() == "Level3"; }, 2.5f)) << p.scene();
+        h.frames(1);
+        h.engine().media().clear();
     }
-    SceneObject* lookUp(const std::string& path) {
-        const auto slash = path.find('/');
-        const std::string rootName = path.substr(0, slash);
-        for (const auto& o : h.engine().objects()) {
-            if (o->parent() || o->name != rootName || o->isDestroying()) continue;
-            return slash == std::string::npos ? o.get() : o->findChild(path.substr(slash + 1));
-        }
-        return nullptr;
-    }
-    SceneObject& at(const std::string& path) {
-        SceneObject* o = lookUp(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
+
+    SceneObject& at(const std::string& path) { return p.at(path); }
     LevelManagerr& level() { return *LevelManagerr::Instance(); }
     int played(const char* what) { return h.engine().media().count(what, "play"); }
     int stopped(const char* what) { return h.engine().media().count(what, "stop"); }
@@ -66,45 +67,49 @@ protected:
     }
     bool locked(SceneObject& o) { return o.get<game::MakingDrag>()->isStop && !o.get<eng::ColliderBox>()->enabled(); }
     bool barShown() { return level().statusSlider->object().isActiveSelf(); }
+    float alpha(const std::string& path) { return at(path).get<eng::SpriteView>()->color.a; }
+    void expectPassKeys(int cone2) {
+        for (const char* key : kPassKeys)
+            EXPECT_EQ(eng::prefs().GetInt(key, -1), std::string(key) == "cone2" ? cone2 : 0) << key;
+    }
 
-    // Holds the pointer where it is until `done`, at most `limit` frames; the frames it took.
-    int holdUntil(const std::function<bool()>& done, int limit = 1500) {
-        int n = 0;
-        while (n < limit && !done()) {
-            test::hold(h);
-            ++n;
-        }
-        EXPECT_TRUE(done()) << "not done after " << limit << " frames";
-        return n;
+    // The decoration, the box and the customer, to the level-up panel; its Next leads on to
+    // "Level4".
+    void decorateBoxAndServe() {
+        ASSERT_TRUE(at("Canvas/buttonGrid").isActiveInTree());
+        SceneObject& cake = at("mainCake");
+        const int before = cake.childCount();
+        play::decorateTheCake(p, "mainCake", 1);
+        EXPECT_EQ(cake.childCount(), before + 2) << "a tap, and the done button's press";
+        EXPECT_TRUE(at("box").isActiveSelf());
+        play::boxTheCake(p);
+        EXPECT_EQ(cake.parent(), &at("box"));
+        EXPECT_TRUE(at("Canvas/ribbonGrid").isActiveInTree());
+        EXPECT_FALSE(cake.isActiveInTree());
+        ASSERT_TRUE(at("chef").isActiveSelf()) << "the customer comes with the closed box";
+        EXPECT_TRUE(at("chef/waiting").isActiveSelf());
+        play::serveTheCustomer(p);
+        EXPECT_FALSE(at("box").isActiveSelf());
+        EXPECT_FALSE(at("Canvas/ribbonGrid").isActiveInTree());
+        EXPECT_TRUE(at("chef/served").isActiveSelf());
+        EXPECT_FALSE(at("chef/waiting").isActiveSelf());
+        ASSERT_TRUE(at("Canvas/LevelUp").isActiveInTree());
+        p.click("Canvas/LevelUp/Next");
+        EXPECT_TRUE(p.waitFor([&] { return p.scene() == "Level4"; }, 1.0f)) << p.scene();
     }
-    // Presses the tool, brings it over the target and keeps it there until the tool is locked.
-    void pourInto(const std::string& tool, const std::string& target) {
-        SceneObject& t = at(tool);
-        ASSERT_TRUE(offered(t)) << tool;
-        test::pressOn(h, t);
-        test::dragTo(h, at(target).position(), 6);
-        holdUntil([&] { return locked(t); });
-        test::release(h);
-    }
-    // Presses the item and drags it over each spot in turn, until every one is gone.
-    void clearSpots(const std::string& item, const std::string& group) {
-        test::pressOn(h, at(item));
-        for (SceneObject* spot : at(group).children()) {
-            if (!spot->isActiveSelf()) continue;
-            test::dragTo(h, spot->position(), 3);
-            test::hold(h, 2);
-        }
-        for (SceneObject* spot : at(group).children()) EXPECT_FALSE(spot->isActiveSelf()) << spot->name;
+
+    // No step failed along the way (a failing step logs one line and the game goes on).
+    void TearDown() override {
+        static const std::regex error(R"(^(\S+ on ".*"|engine) in [^:]+: )");
+        for (const std::string& line : h.log()) EXPECT_FALSE(std::regex_search(line, error)) << line;
     }
 
     test::Harness h;
+    test::ScenePlayer p{h};
 };
 
 TEST_F(Level3Scene, PickerLeadsToLevel3AndItsSetUpOffersTheFlour) {
-    open("Selection");
-    test::click(h, at("Canvas/Levels/Level3"));
-    h.seconds(1.6f);
-    ASSERT_EQ(eng::activeSceneName(), "Level3");
+    enterFromSelection();
     EXPECT_TRUE(offered(at("ToolParent1/Flour")));
     EXPECT_FALSE(at("oven").isActiveSelf());
     EXPECT_FALSE(at("ToolParent2").isActiveSelf());
@@ -119,155 +124,133 @@ TEST_F(Level3Scene, PickerLeadsToLevel3AndItsSetUpOffersTheFlour) {
     EXPECT_NEAR(at("ToolParent1/Flour").position().x, home.x, 1e-3f);
 }
 
-// From the bake on: the moulds are in the oven and the button is shown, as the oven loading
-// leaves them.
-TEST_F(Level3Scene, FromTheBakeToLevel3A) {
-    open("Level3");
-    at("oven").setActive(true);
-    at("ovenButton").setActive(true);
-    h.engine().media().clear();
+TEST_F(Level3Scene, FromThePickerThroughLevel3AndLevel3AToTheCustomerAndTheLevelUp) {
+    enterFromSelection();
 
-    // Bake: 225 frames of holding; the button goes under the finger, the light is not there.
-    test::pressOn(h, at("ovenButton"));
-    EXPECT_TRUE(level().isOven);
-    EXPECT_TRUE(barShown());
-    test::hold(h, 224);
+    // The batter; the whisk's end lays out the moulds and frees the bowl.
+    play::makeTheBatter3(p);
+    for (int layer : {0, 1, 2, 3, 5, 6, 7})
+        EXPECT_EQ(level().BowlLayers[static_cast<std::size_t>(layer)]->get<eng::SpriteView>()->color.a, 1.0f) << layer;
+    EXPECT_FALSE(at("ToolParent1/Flour").isActiveSelf()) << "the tools go";
+    EXPECT_FALSE(level().bowl->get<game::MakingDrag>()->isStop);
+
+    // Both moulds filled: the bowl goes, the oven opens, the moulds are free.
+    play::fillTheMoulds(p);
+    EXPECT_TRUE(level().shape1);
+    EXPECT_TRUE(level().shape2);
+    EXPECT_TRUE(locked(at("bowl")));
+    EXPECT_EQ(alpha("ToolParent1/ShapedBowl/Batter1"), 1.0f);
+    EXPECT_GE(alpha("ToolParent1/ShapedBowl2/Batter2"), 0.9f) << "filled first, so the batter's end leaves it as poured";
+    ASSERT_TRUE(at("oven").isActiveSelf());
+    EXPECT_FLOAT_EQ(at("oven/Door").localScale().x, 0.0f) << "the door opens";
+    EXPECT_FALSE(at("ToolParent1/ShapedBowl").get<game::MakingDrag>()->isStop);
+    EXPECT_FALSE(at("ToolParent1/ShapedBowl2").get<game::MakingDrag>()->isStop);
+
+    // Into the oven; the door shuts and the button comes after the second. The bake: 225 frames
+    // of holding; the button goes under the finger, the light is not there.
+    play::dropOn(p, "ToolParent1/ShapedBowl", "oven");
+    EXPECT_FALSE(at("ovenButton").isActiveSelf()) << "one mould is not enough";
+    play::dropOn(p, "ToolParent1/ShapedBowl2", "oven");
+    h.seconds(0.6f);
+    EXPECT_FLOAT_EQ(at("oven/Door").localScale().x, 1.0f) << "the door shuts";
+    EXPECT_EQ(level().counter, 0);
+    ASSERT_TRUE(at("ovenButton").isActiveSelf());
+    EXPECT_EQ(play::holdButton(p, "ovenButton"), 225);
     EXPECT_FALSE(level().isOven);
-    EXPECT_FALSE(at("ovenButton").isActiveSelf());
     EXPECT_FALSE(barShown());
-    test::release(h);
-    h.seconds(3.2f);  // 4 s of scaled time: the oven opens
+    play::waitScaled(p, 4.1f);  // the oven opens
     EXPECT_TRUE(at("oven/Open").isActiveSelf());
     EXPECT_EQ(stopped("OvenSound"), 1);
-    EXPECT_TRUE(at("ShapedBowl/Baked").isActiveSelf());
-    h.seconds(2.5f);
+    EXPECT_TRUE(at("ToolParent1/ShapedBowl/Baked").isActiveSelf());
+    play::waitScaled(p, 3.2f);
     ASSERT_TRUE(at("PineAppleWorking").isActiveSelf());
     EXPECT_FALSE(at("oven").isActiveSelf());
-    EXPECT_FALSE(at("ShapedBowl").isActiveSelf());
+    EXPECT_FALSE(at("ToolParent1/ShapedBowl").isActiveSelf());
 
     // The knife clears the 16 spots, then cuts the fruit.
-    clearSpots("PineAppleWorking/Knife", "PineAppleWorking/Spots");
-    EXPECT_FALSE(at("PineAppleWorking/Spots").isActiveSelf());
-    SceneObject& fruit = at("PineAppleWorking/Pineapple");
-    EXPECT_TRUE(fruit.get<eng::ColliderBox>()->enabled());
-    test::dragTo(h, fruit.position(), 4);
-    holdUntil([&] { return at("PineAppleWorking/Pineapple/Cut").isActiveSelf(); });
+    play::cutThePineapple(p);
     EXPECT_TRUE(locked(at("PineAppleWorking/Knife")));
-    EXPECT_FALSE(fruit.get<eng::SpriteView>()->enabled());
-    test::release(h);
-    h.seconds(1.6f);
+    EXPECT_FALSE(at("PineAppleWorking/Pineapple").get<eng::SpriteView>()->enabled());
     ASSERT_TRUE(at("Conework").isActiveSelf());
     EXPECT_FALSE(at("PineAppleWorking").isActiveSelf());
 
-    // Sugar and cream into the cone, then the stove, the batter.
-    pourInto("Conework/ConeSugar", "Conework/cone/Mouth");
-    EXPECT_EQ(at("Conework/cone/SugarLayer").get<eng::SpriteView>()->color.a, 1.0f);
-    pourInto("Conework/Cream", "Conework/cone/Mouth");
-    ASSERT_TRUE(at("stoveButton").isActiveSelf());
-    test::pressOn(h, at("stoveButton"));
-    holdUntil([&] { return !at("stoveButton").isActiveSelf(); }, 300);
-    test::release(h);
-    EXPECT_GT(at("Conework/ConeBatter/Batter").get<eng::SpriteView>()->color.a, 0.89f);
-    h.seconds(0.5f);
-    pourInto("Conework/ConeBatter", "Conework/cone/Mouth");
+    // Sugar and cream into the cone, the stove, the batter, the fridge: 5 s there, 2 s more.
+    play::fillTheCone(p);
+    EXPECT_EQ(alpha("Conework/cone/SugarLayer"), 1.0f);
+    EXPECT_GT(alpha("Conework/ConeBatter/Batter"), 0.89f);
     EXPECT_FALSE(at("Conework/Stove").isActiveSelf());
-    ASSERT_TRUE(at("fridge").isActiveSelf());
-    SceneObject& cone = at("Conework/cone");
-    EXPECT_TRUE(offered(cone));
-
-    // Into the fridge, 5 s there, 2 s more before it can be taken again.
-    test::pressOn(h, cone);
-    test::dragTo(h, at("fridge").position(), 6);
-    test::hold(h, 2);
-    EXPECT_TRUE(locked(cone));
-    test::release(h);
-    h.seconds(3.9f);
-    EXPECT_TRUE(locked(cone));
-    h.seconds(1.7f);
-    EXPECT_TRUE(offered(cone));
     EXPECT_FALSE(at("fridge").isActiveSelf());
-    h.seconds(0.5f);
+    EXPECT_TRUE(offered(at("Conework/cone")));
     EXPECT_NEAR(at("mainCake").position().y, -0.93f, 1e-3f);
 
-    // The cone over the cake's 17 spots; 2 s later "Level3A".
-    clearSpots("Conework/cone", "mainCake/ConeSpots");
-    EXPECT_TRUE(locked(cone));
-    test::release(h);
-    h.seconds(1.4f);
-    EXPECT_EQ(eng::activeSceneName(), "Level3");
-    h.seconds(0.3f);
-    ASSERT_EQ(eng::activeSceneName(), "Level3A");
+    // The cone over the cake's 17 spots; 2 s later "Level3A", nothing stored.
+    play::maskTheCake(p);
+    ASSERT_EQ(p.scene(), "Level3A");
+    expectPassKeys(0);
 
-    // "Level3A": no set-up; the cone is ready over the cake's 27 spots.
+    // "Level3A": no set-up; the cone is ready over the cake's 27 spots, then the cupcake.
     EXPECT_TRUE(offered(at("cone")));
-    clearSpots("cone", "mainCake/ConeSpots");
+    EXPECT_FALSE(at("ToolParent3/CupCake").isActiveSelf());
+    EXPECT_FALSE(at("chef").isActiveSelf()) << "the customer is not there yet";
+    play::maskTheCake3A(p);
     EXPECT_TRUE(locked(at("cone")));
     EXPECT_EQ(level().counter, 0);
-    test::release(h);
-    h.seconds(1.0f);
-    EXPECT_NEAR(at("cone").position().x, 10.0f, 1e-3f);
-}
-
-// "Level3A" on its own: the cone mask, then the cupcake, the decoration and the packed box.
-TEST_F(Level3Scene, Level3AFromTheConeMaskToThePackedBox) {
-    open("Level3A");
-    EXPECT_FALSE(at("ToolParent3/CupCake").isActiveSelf());
-    clearSpots("cone", "mainCake/ConeSpots");
-    test::release(h);
     EXPECT_TRUE(at("ToolParent3/CupCake").isActiveSelf());
-    h.seconds(0.6f);
     EXPECT_NEAR(at("cone").position().y, -20.0f, 1e-3f);
 
-    pourInto("ToolParent3/jug", "ToolParent3/CupCake");
-    SceneObject& cup = at("ToolParent3/CupCake");
-    h.seconds(0.6f);
-    // Into the oven over the top, clear of the cake.
-    test::pressOn(h, cup);
-    test::dragTo(h, glm::vec3(-3.5f, 2.0f, 0.0f), 4);
-    test::dragTo(h, glm::vec3(1.8f, 2.0f, 0.0f), 4);
-    test::dragTo(h, at("oven").position(), 4);
-    test::hold(h, 2);
-    test::release(h);
-    EXPECT_TRUE(locked(cup));
+    h.engine().media().clear();
+    play::bakeTheCupcake(p);
     EXPECT_EQ(played("OvenSound"), 1);
-    h.seconds(3.0f);  // 3.9 s of scaled time: still baking
-    EXPECT_EQ(stopped("OvenSound"), 0);
-    h.seconds(1.5f);
     EXPECT_EQ(stopped("OvenSound"), 1);
-    ASSERT_TRUE(offered(cup));
-    EXPECT_NEAR(at("mainCake").position().x, -1.1f, 1e-3f);
-    EXPECT_NEAR(cup.localScale().x, 0.72f, 1e-3f);
+    EXPECT_NE(at("mainCake").findChild("CupCake"), nullptr) << "the cupcake went onto the cake";
+    decorateBoxAndServe();
+    expectPassKeys(0);
+}
 
-    // The cupcake onto the cake starts the decoration.
-    test::pressOn(h, cup);
-    test::dragTo(h, test::aimPoint(at("mainCake")), 6);
-    test::hold(h, 2);
-    test::release(h);
-    ASSERT_EQ(cup.parent(), &at("mainCake")) << h.log().size() << " " << (h.log().empty() ? "" : h.log().back());
-    h.seconds(0.6f);
-    ASSERT_TRUE(at("Canvas/buttonGrid").isActiveInTree());
-    test::click(h, at("Canvas/buttonGrid/0"));
-    h.seconds(0.5f);
-    test::click(h, at("Canvas/Grid0/Decoration01"));
-    h.seconds(1.0f);
-    SceneObject& cake = at("mainCake");
-    const int before = cake.childCount();
-    test::tapAt(h, cake.position());
-    EXPECT_EQ(cake.childCount(), before + 1);
-    test::click(h, at("Canvas/DecoDone"));
-    h.seconds(0.6f);
+// A later visit with "cone2" stored resumes at the pineapple pieces: seven onto the cake, then
+// the decoration, the box and the customer.
+TEST_F(Level3Scene, WithCone2StoredThePineapplePiecesThenTheDecorationAndTheCustomer) {
+    enterFromSelection({"cone2"});
+    EXPECT_FALSE(at("ToolParent1").isActiveSelf());
+    EXPECT_FALSE(at("bowl").isActiveSelf());
+    EXPECT_TRUE(at("pinPlate").isActiveSelf());
+    EXPECT_TRUE(at("mainCake/Pineapples").isActiveSelf());
+    EXPECT_FALSE(at("mainCake/Topping/ConeSpots").isActiveSelf()) << "the cone's marks are gone";
 
-    // The cake into the box, closed with two taps.
-    test::pressOn(h, cake);
-    test::dragTo(h, at("box").position(), 6);
-    test::hold(h, 2);
-    test::release(h);
-    EXPECT_EQ(cake.parent(), &at("box"));
-    h.seconds(0.6f);
-    test::click(h, at("Canvas/boxButton"));
-    test::click(h, at("Canvas/boxButton"));
-    EXPECT_TRUE(at("Canvas/ribbonGrid").isActiveInTree());
-    EXPECT_FALSE(cake.isActiveInTree());
+    SceneObject& places = at("mainCake/Pineapples");
+    play::placeThePineapple(p);
+    for (SceneObject* place : places.children()) EXPECT_TRUE(place->isActiveSelf()) << place->name;
+    for (int piece = 0; piece < 7; ++piece) EXPECT_FALSE(at("pinPlate/Piece" + std::to_string(piece)).isActiveSelf());
+    EXPECT_EQ(level().counter, 0);
+    EXPECT_TRUE(at("Conework").isActiveSelf()) << "the decoration shows the station, its tools hidden";
+    EXPECT_FALSE(at("Conework/cone").isActiveSelf());
+    EXPECT_NEAR(at("mainCake").localPosition().x, -1.51f, 1e-3f);
+
+    decorateBoxAndServe();
+    expectPassKeys(1);
+}
+
+// The bakery as a road through the game plays it, by the support functions alone: "Level2" to
+// its level-up, Next into "Level3", its cone mask into "Level3A", to that level-up and on.
+TEST_F(Level3Scene, FromLevel2ThroughLevel3AndLevel3AAsTheRoadPlaysThem) {
+    ASSERT_TRUE(h.engine().loadSceneNow("Selection")) << h.log().back();
+    h.frames(1);
+    p.click("Canvas/Levels/Level2");
+    ASSERT_TRUE(p.waitFor([&] { return p.scene() == "Level2"; }, 2.5f)) << p.scene();
+    h.frames(1);
+    play::playLevel2ToTheLevelUp(p);
+    ASSERT_TRUE(at("Canvas/LevelUp").isActiveInTree());
+    p.click("Canvas/LevelUp/Next");
+    ASSERT_TRUE(p.waitFor([&] { return p.scene() == "Level3"; }, 1.0f)) << p.scene();
+    h.frames(1);
+    play::playLevel3(p);
+    ASSERT_EQ(p.scene(), "Level3A");
+    play::playLevel3A(p);
+    ASSERT_TRUE(at("Canvas/LevelUp").isActiveInTree());
+    EXPECT_TRUE(at("chef/served").isActiveSelf());
+    expectPassKeys(0);
+    p.click("Canvas/LevelUp/Next");
+    EXPECT_TRUE(p.waitFor([&] { return p.scene() == "Level4"; }, 1.0f)) << p.scene();
 }
 
 }  // namespace

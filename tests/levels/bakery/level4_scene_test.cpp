@@ -3,43 +3,31 @@
 // the face, the coating and the wrappers.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <cmath>
 #include <functional>
+#include <regex>
 #include <string>
+#include <vector>
 
-#include "core/core.hpp"
+#include "bakery_test.hpp"
 #include "engine/engine.hpp"
 #include "engine/physics.hpp"
 #include "engine/prefs.hpp"
-#include "engine/scene_file.hpp"
 #include "engine/ui.hpp"
-#include "frontend/frontend.hpp"
-#include "levels/bakery/bakery.hpp"
 #include "levels/bakery/level_managerr.hpp"
-#include "levels/cake_making/cake_making.hpp"
 #include "levels/cake_making/making_drag.hpp"
 #include "support/harness.hpp"
+#include "support/play_bakery_level4.hpp"
 #include "support/pointer.hpp"
+#include "support/scene_player.hpp"
 
 namespace {
 
 using eng::SceneObject;
 using game::LevelManagerr;
 
-class BakeryScenes : public ::testing::Test {
+class BakeryScenes : public bakery_test::BakerySceneTest {
 protected:
-    static void SetUpTestSuite() {
-        eng::registerEngineComponents();
-        game::registerCoreScripts();
-        game::registerFrontendScripts();
-        game::registerCakeMakingScripts();
-        game::registerBakeryScripts();
-    }
-    void SetUp() override {
-        eng::prefs().DeleteAll();
-        eng::useSceneFiles(h.engine(), std::filesystem::path(KITCHEN_SOURCE_DIR) / "scenes");
-    }
-
     void open(const std::string& scene) {
         ASSERT_TRUE(h.engine().loadSceneNow(scene)) << h.log().back();
         h.frames(2);
@@ -118,28 +106,6 @@ protected:
         for (SceneObject* s : group.children()) n += s->isActiveSelf();
         return n;
     }
-    // Flour, water (and sugar in the third pass), the whisk: the tray comes in.
-    void batter(bool withSugar) {
-        SceneObject& bowl = *level().bowl;
-        pourInto(0, bowl);
-        pourInto(1, bowl);
-        if (withSugar) pourInto(2, bowl);
-        barStep(tool(7), bowl);
-        ASSERT_TRUE(level().Tray->isActiveSelf());
-    }
-    // The bowl onto the tray, kneading and rolling.
-    void dough() {
-        SceneObject& tray = *level().Tray;
-        drop(*level().bowl, tray);
-        ASSERT_TRUE(waitFor([&] { return level().KneadHand->isActiveSelf(); }, 4.0f));
-        EXPECT_FALSE(tool(0).isActiveSelf());
-        SceneObject& d = *level().dough;
-        barStep(*level().KneadHand, d);
-        EXPECT_NEAR(d.localScale().x, 0.51f, 1e-4f);
-        barStep(tool(12), d);
-        EXPECT_FLOAT_EQ(d.child(1).get<eng::SpriteView>()->color.a, 1.0f);
-    }
-
     // Both colourings of the flat dough, the stick into it and the dough onto the stick cake.
     void colourStickAndFace() {
         SceneObject& flat = *level().flatDough;
@@ -155,65 +121,31 @@ protected:
         drop(*level().dough, *level().mainCake2);
         EXPECT_TRUE(level().mainCake2->child(5).isActiveSelf());
     }
-
-    // The decoration on the stick cake, the cake into the box, the box closed and handed to the
-    // customer: the level-up panel follows.
-    void decorateBoxAndServe() {
-        h.seconds(1.0f);
-        ASSERT_TRUE(at("Canvas/buttonGrid").isActiveSelf());
-        test::click(h, at("Canvas/buttonGrid/0"));
-        h.seconds(0.5f);
-        test::click(h, at("Canvas/Grid0/Decoration01"));
-        ASSERT_TRUE(level().isDeco);
-        h.seconds(1.0f);
-        SceneObject& cake = *level().mainCake2;
-        const int before = cake.childCount();
-        test::tapAt(h, cake.position());
-        EXPECT_EQ(cake.childCount(), before + 1);
-        test::click(h, at("Canvas/DecoDone"));
-        h.seconds(1.0f);
-        drop(cake, at("box"));
-        EXPECT_EQ(cake.parent(), &at("box"));
-        test::click(h, at("Canvas/boxButton"));
-        test::click(h, at("Canvas/boxButton"));
-        SceneObject& chef = *level().chef;
-        ASSERT_TRUE(chef.isActiveSelf());
-        ASSERT_TRUE(at("Canvas/ribbonGrid").isActiveSelf());
-        drop(at("box"), chef);
-        EXPECT_FALSE(at("box").isActiveSelf());
-        EXPECT_FALSE(at("Canvas/ribbonGrid").isActiveSelf());
-        EXPECT_TRUE(chef.child(1).isActiveSelf());
-        EXPECT_FALSE(chef.child(0).isActiveSelf());
-        EXPECT_FALSE(level().LevelUp->isActiveSelf());
-        h.seconds(3.1f / 1.3f);
-        EXPECT_TRUE(level().LevelUp->isActiveSelf());
-    }
-
-    test::Harness h;
 };
 
 TEST_F(BakeryScenes, Level4FirstPassCutsAndColoursTheDoughThenBakes) {
+    namespace l4 = test::bakery::level4;
     openFromPicker("Level4");
-    batter(false);
-    dough();
-    // The cutter.
-    SceneObject& cutTarget = at("Kitchen/Tray/cutTarget");
-    barStep(tool(13), cutTarget);
-    EXPECT_TRUE(cutTarget.child(0).isActiveSelf());
+    test::ScenePlayer p(h);
+    l4::mixTheDough(p, false);
+    ASSERT_TRUE(level().Tray->isActiveSelf());
+    l4::kneadRollAndCut(p);
+    EXPECT_FALSE(tool(0).isActiveSelf());
+    SceneObject& d = *level().dough;
+    EXPECT_NEAR(d.localScale().x, 0.51f, 1e-4f);
+    EXPECT_FLOAT_EQ(d.child(1).get<eng::SpriteView>()->color.a, 1.0f);
+    EXPECT_TRUE(at("Kitchen/Tray/cutTarget").child(0).isActiveSelf());
+    // 45 spots on the seven pieces.
+    l4::colourThePieces(p);
     EXPECT_FALSE(level().dough->isActiveSelf());
     ASSERT_TRUE(level().pinPlate->isActiveSelf());
-    // 45 spots on the seven pieces.
-    for (SceneObject* piece : level().pinPlate->children()) {
-        SceneObject& spots = piece->child(0);
-        brush(tool(14), spots);
-        EXPECT_EQ(shownSpots(spots), 0) << piece->name;
-    }
+    for (SceneObject* piece : level().pinPlate->children()) EXPECT_EQ(shownSpots(piece->child(0)), 0) << piece->name;
     EXPECT_TRUE(level().MixingTool[14]->get<game::MakingDrag>()->isStop);
     EXPECT_EQ(eng::prefs().GetInt("isSecond", 0), 0);
     h.seconds(3.0f / 1.3f);
     EXPECT_EQ(eng::prefs().GetInt("isSecond", 0), 1);
     h.frames(2);
-    // The second pass: the batter for the moulds.
+    // The second pass: the batter for the mould.
     ASSERT_NE(LevelManagerr::Instance(), nullptr);
     EXPECT_TRUE(tool(4).isActiveSelf());
     EXPECT_TRUE(level().bowl->isActiveSelf());
@@ -221,17 +153,124 @@ TEST_F(BakeryScenes, Level4FirstPassCutsAndColoursTheDoughThenBakes) {
 }
 
 TEST_F(BakeryScenes, Level4ThirdPassColoursTwiceAndPutsTheFaceOnItsStick) {
+    namespace l4 = test::bakery::level4;
     eng::prefs().SetInt("isSecond", 1);
     eng::prefs().SetInt("isThird", 1);
     open("Level4");
+    test::ScenePlayer p(h);
     EXPECT_TRUE(tool(2).isActiveSelf());
     EXPECT_FALSE(tool(4).isActiveSelf());
-    batter(true);
-    dough();
-    colourStickAndFace();
+    l4::mixTheDough(p, true);
+    l4::kneadRollAndColour(p);
+    l4::stickAndFace(p);
+    EXPECT_TRUE(level().isLast);
+    EXPECT_TRUE(level().dough->child(2).isActiveSelf());
+    EXPECT_TRUE(level().mainCake2->child(5).isActiveSelf());
     EXPECT_TRUE(level().bg3->isActiveSelf());
     EXPECT_FALSE(level().Tray->isActiveSelf());
-    decorateBoxAndServe();
+    SceneObject& cake = *level().mainCake2;
+    const int before = cake.childCount();
+    l4::decorate(p);
+    // One on the cake, one where the done button was pressed: every press places one until
+    // the decoration is done.
+    EXPECT_EQ(cake.childCount(), before + 2);
+    l4::boxAndServe(p);
+    EXPECT_EQ(cake.parent(), &at("box"));
+    SceneObject& chef = *level().chef;
+    EXPECT_FALSE(at("box").isActiveSelf());
+    EXPECT_FALSE(at("Canvas/ribbonGrid").isActiveSelf());
+    EXPECT_TRUE(chef.child(1).isActiveSelf());
+    EXPECT_FALSE(chef.child(0).isActiveSelf());
+    EXPECT_FALSE(level().LevelUp->isActiveSelf());
+    h.seconds(3.1f / 1.3f);
+    EXPECT_TRUE(level().LevelUp->isActiveSelf());
+}
+
+// The whole of "Level4" as a player meets it: from the hub's bakery button and the picker,
+// fresh prefs, through its three passes in one run, each reload started by its own key, to
+// the customer, the level-up panel and on to "Level5".
+TEST_F(BakeryScenes, Level4FromTheHubThroughItsThreePassesToTheCustomerAndOnToLevel5) {
+    namespace l4 = test::bakery::level4;
+    test::ScenePlayer p(h);
+    auto keys = [] {
+        return std::vector<int>{eng::prefs().GetInt("isSecond", -1), eng::prefs().GetInt("isThird", -1)};
+    };
+    // Runs frames until the scene has been loaded once more than `before` loads; whether it was.
+    auto reloaded = [&](long long before) {
+        p.waitFor([&] { return h.engine().sceneLoadCount() > before; }, 6.0f);
+        return h.engine().sceneLoadCount() == before + 1 && p.scene() == "Level4" && LevelManagerr::Instance();
+    };
+    ASSERT_TRUE(h.engine().loadSceneNow("Home")) << h.log().back();
+    h.seconds(1.0f);
+    p.click("Canvas/Families/Bakery");
+    ASSERT_TRUE(p.waitFor([&] { return p.scene() == "Selection"; }, 3.0f)) << p.scene();
+    h.seconds(1.0f);
+    p.click("Canvas/Levels/Level4");
+    ASSERT_TRUE(p.waitFor([&] { return p.scene() == "Level4" && LevelManagerr::Instance(); }, 3.0f)) << p.scene();
+    EXPECT_EQ(keys(), (std::vector<int>{0, 0})) << "the picker starts the level at its first pass";
+
+    // First pass: dough, cut, seven pieces coloured.
+    l4::playFirstPass(p);
+    for (int piece = 0; piece < 7; ++piece)
+        EXPECT_EQ(shownSpots(p.at("Kitchen/pinPlate/piece" + std::to_string(piece) + "/spots")), 0) << piece;
+    EXPECT_TRUE(level().MixingTool.at(14)->get<game::MakingDrag>()->isStop) << "the brush is done";
+    const long long firstPass = h.engine().sceneLoadCount();
+    EXPECT_EQ(keys(), (std::vector<int>{0, 0})) << "stored when the pass changes, not before";
+    ASSERT_TRUE(reloaded(firstPass)) << "the first pass ends in a reload";
+    EXPECT_EQ(keys(), (std::vector<int>{1, 0}));
+    h.frames(2);
+    EXPECT_TRUE(p.shown("Kitchen/ToolParent1/egg")) << "the second pass uses every ingredient";
+    EXPECT_FALSE(p.shown("Kitchen/Tray"));
+
+    // Second pass: batter, mould, oven, cone mask, toppings.
+    l4::mixTheBatter(p);
+    EXPECT_FLOAT_EQ(p.at("Kitchen/bowl/layer7").get<eng::SpriteView>()->color.a, 1.0f) << "whisked";
+    l4::bakeTheCake(p);
+    ASSERT_TRUE(p.waitFor([&] { return p.shown("Kitchen/cone"); }, 3.0f)) << "the cake out, the cone in";
+    EXPECT_FALSE(p.shown("Kitchen/oven")) << "the oven leaves with the baked cake";
+    EXPECT_FALSE(p.shown("Canvas/ovenButton"));
+    EXPECT_FALSE(p.shown("bg2"));
+    ASSERT_TRUE(p.shown("Kitchen/mainCake"));
+    EXPECT_TRUE(p.waitFor([&] { return std::abs(p.where("Kitchen/mainCake").y + 1.54f) < 1e-3f; }, 1.0f))
+        << "the cake slides into place";
+    l4::pipeTheCake(p);
+    EXPECT_EQ(shownSpots(p.at("Kitchen/mainCake/coneSpots")), 0);
+    EXPECT_TRUE(level().cone->get<game::MakingDrag>()->isStop) << "the cone leaves after the 35th spot";
+    ASSERT_TRUE(p.waitFor([&] { return p.where("Kitchen/pinPlate").x < 3.4f; }, 2.0f)) << "the plate comes in";
+    for (int piece = 0; piece < 7; ++piece) {
+        const std::string path = "Kitchen/pinPlate/piece" + std::to_string(piece);
+        EXPECT_EQ(shownSpots(p.at(path + "/spots")), 0) << "the colouring's spots are off the pieces";
+        EXPECT_TRUE(p.at(path).get<eng::ColliderBox>()->enabled()) << piece;
+    }
+    const long long secondPass = h.engine().sceneLoadCount();
+    for (int piece = 0; piece < 6; ++piece) {
+        l4::setThePiece(p, piece);
+        EXPECT_EQ(shownSpots(p.at("Kitchen/mainCake/places")), piece + 1) << "each piece sets its place";
+    }
+    EXPECT_EQ(keys(), (std::vector<int>{1, 0}));
+    l4::setThePiece(p, 6);
+    ASSERT_TRUE(reloaded(secondPass)) << "the seventh piece reloads the scene";
+    EXPECT_EQ(keys(), (std::vector<int>{1, 1}));
+    h.frames(2);
+    EXPECT_TRUE(p.shown("Kitchen/ToolParent1/sugar")) << "the third pass";
+    EXPECT_FALSE(p.shown("Kitchen/ToolParent1/egg"));
+
+    // Third pass: dough, two colourings, stick, face, decoration, box and the customer.
+    l4::playThirdPass(p);
+    EXPECT_TRUE(p.shown("Kitchen/chef/served"));
+    EXPECT_FALSE(p.shown("Kitchen/chef/waiting"));
+    EXPECT_FALSE(p.shown("box"));
+    EXPECT_FALSE(p.shown("Canvas/LevelUp"));
+    ASSERT_TRUE(p.waitFor([&] { return p.shown("Canvas/LevelUp"); }, 3.0f)) << "the level-up panel";
+    EXPECT_EQ(keys(), (std::vector<int>{1, 1}));
+    l4::next(p);
+    EXPECT_TRUE(p.waitFor([&] { return p.scene() == "Level5"; }, 2.0f)) << p.scene();
+
+    static const std::regex error(R"(^(\S+ on ".*"|engine) in [^:]+: )");
+    std::vector<std::string> errors;
+    for (const std::string& line : h.log())
+        if (std::regex_search(line, error)) errors.push_back(line);
+    EXPECT_EQ(errors, std::vector<std::string>());
 }
 
 TEST_F(BakeryScenes, Level5SecondPassCoatsTheCakeThenMakesTheStickCakeAndItsWrappers) {
