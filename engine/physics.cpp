@@ -19,7 +19,6 @@ namespace {
 // 3D so that a parent turned out of the plane still projects its children correctly.
 struct Affine {
     glm::vec2 x{1.0f, 0.0f}, y{0.0f, 1.0f}, t{0.0f};
-    float z = 0.0f;
     glm::vec2 apply(glm::vec2 p) const { return t + x * p.x + y * p.y; }
 };
 
@@ -75,7 +74,6 @@ Affine worldAffine(const SceneObject& o, ParentCache* cache) {
     a.x = {m[0].x, m[0].y};
     a.y = {m[1].x, m[1].y};
     a.t = {t.x, t.y};
-    a.z = t.z;
     return a;
 }
 
@@ -85,8 +83,6 @@ struct WorldShape {
     float radius = 0.0f;
     std::uint32_t first = 0, count = 0;  // polygon points in the shared buffer
     glm::vec2 lo{0.0f}, hi{0.0f};        // bounding box
-    float z = 0.0f;
-    const Collider* collider = nullptr;
 };
 
 void addPolygon(WorldShape& s, std::vector<glm::vec2>& pts, const Affine& a, glm::vec2 offset,
@@ -107,8 +103,6 @@ void addPolygon(WorldShape& s, std::vector<glm::vec2>& pts, const Affine& a, glm
 
 void buildShape(const Collider& c, WorldShape& s, std::vector<glm::vec2>& pts, ParentCache* cache = nullptr) {
     const Affine a = worldAffine(c.object(), cache);
-    s.z = a.z;
-    s.collider = &c;
     switch (c.shape()) {
         case Collider::Shape::Box: {
             const auto& b = static_cast<const ColliderBox&>(c);
@@ -220,21 +214,17 @@ std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
 
 namespace {
 
-// Broad phase: a dynamic tree of boxes. Each collider's leaf holds its bounding box grown by a
-// margin, so a collider that moves a little stays in its leaf; the tree changes only when a
-// collider leaves its grown box, changes shape, or is switched on or off. Inner nodes hold the
-// union of their children and are kept balanced by height, so that inserting colliders in any
-// order (a row of items, say) keeps queries logarithmic.
+// Broad phase: colliders at rest are leaves of a dynamic tree of boxes (their bounding boxes);
+// colliders that moved lately are kept out of it, in a loose list swept along one axis, so the
+// tree changes only when a collider starts or stops moving, or is switched on or off. Inner
+// nodes hold the union of their children and are kept balanced by height, so that inserting
+// colliders in any order (a row of items, say) keeps queries logarithmic.
 struct Box {
     glm::vec2 lo, hi;
 };
 
 bool boxesOverlap(const Box& a, const Box& b) {
     return a.lo.x <= b.hi.x && b.lo.x <= a.hi.x && a.lo.y <= b.hi.y && b.lo.y <= a.hi.y;
-}
-bool boxContains(const Box& outer, const Box& inner) {
-    return outer.lo.x <= inner.lo.x && outer.lo.y <= inner.lo.y && inner.hi.x <= outer.hi.x &&
-           inner.hi.y <= outer.hi.y;
 }
 Box unite(const Box& a, const Box& b) { return {glm::min(a.lo, b.lo), glm::max(a.hi, b.hi)}; }
 float perimeter(const Box& b) { return 2.0f * ((b.hi.x - b.lo.x) + (b.hi.y - b.lo.y)); }
@@ -244,7 +234,7 @@ public:
     std::int32_t insert(const Box& box, std::int32_t item) {
         const std::int32_t leaf = allocate();
         nodes_[leaf].box = box;
-        nodes_[leaf].item = item;
+        nodes_[leaf].right = item;
         nodes_[leaf].height = 0;
         insertLeaf(leaf);
         ++leaves_;
@@ -259,7 +249,7 @@ public:
     // is built again (at the next step) once the retired are as many as the others, so that a
     // scene unloading does not reshape the tree once per collider.
     void retire(std::int32_t leaf) {
-        nodes_[leaf].item = -1;
+        nodes_[leaf].right = -1;
         ++retired_;
         if (retired_ == leaves_) clear();
     }
@@ -267,87 +257,36 @@ public:
     const Box& box(std::int32_t leaf) const { return nodes_[leaf].box; }
 
     // Calls f(item) for every leaf whose box overlaps `box`. f must not change the tree.
+    // Children are tested before they are visited, and the walk keeps its stack on the call's
+    // own stack while the tree is low enough (always but for pathological builds).
     template <class F>
-    void query(const Box& box, F&& f) {
+    void query(const Box& box, F&& f) const {
         if (root_ < 0 || !boxesOverlap(nodes_[root_].box, box)) return;
-        // Depth first, testing both children before going down (their loads overlap): the
-        // stack holds at most one node per level below the root, and two.
-        const auto depth = static_cast<std::size_t>(nodes_[root_].height) + 2;
-        if (stack_.size() < depth) stack_.resize(depth);
-        std::int32_t* stack = stack_.data();
-        std::size_t top = 0;
-        stack[top++] = root_;
-        const Node* nodes = nodes_.data();
-        while (top > 0) {
-            const Node& n = nodes[stack[--top]];
-            if (n.left < 0) {
-                if (n.item >= 0) f(n.item);
-                continue;
-            }
-            const bool right = boxesOverlap(nodes[n.right].box, box);
-            const bool left = boxesOverlap(nodes[n.left].box, box);
-            stack[top] = n.right;
-            top += right;
-            stack[top] = n.left;
-            top += left;
+        if (nodes_[root_].right < 0 && nodes_[root_].left < 0) return;  // a lone retired leaf
+        if (nodes_[root_].left < 0) {
+            f(nodes_[root_].right);
+            return;
         }
-    }
-
-    // Calls f(a, b) once for every two leaves whose boxes overlap (a before b in the tree's
-    // order, or a in this tree and b in `other`). f must change neither tree.
-    template <class F>
-    void pairs(F&& f) {
-        if (root_ < 0) return;
-        join(nodes_.data(), nodes_.data(), {root_, root_}, pairStack_, f);
-    }
-    template <class F>
-    void pairsWith(const BoxTree& other, F&& f) {
-        if (root_ < 0 || other.root_ < 0 || !boxesOverlap(nodes_[root_].box, other.nodes_[other.root_].box)) return;
-        join(nodes_.data(), other.nodes_.data(), {root_, other.root_}, pairStack_, f);
-    }
-
-private:
-    struct Node;
-    // Both trees at once, from pairs of nodes whose boxes overlap: down both sides (or the one
-    // that is inner) until two leaves meet. Within one tree, (n, n) stands for the pairs inside n.
-    template <class F>
-    static void join(const Node* xs, const Node* ys, std::pair<std::int32_t, std::int32_t> first,
-                     std::vector<std::pair<std::int32_t, std::int32_t>>& stack, F& f) {
-        if (stack.empty()) stack.resize(16);
-        stack[0] = first;
-        std::size_t top = 1;
-        auto push = [&](std::int32_t a, std::int32_t b) { stack[top++] = {a, b}; };
+        constexpr std::int32_t kLocal = 64;  // the walk holds at most height + 1 nodes
+        if (nodes_[root_].height >= kLocal) {
+            std::vector<std::int32_t> stack;
+            walk(box, f, stack, root_);
+            return;
+        }
+        std::int32_t stack[kLocal];
+        std::int32_t top = 0;
+        stack[top++] = root_;
         while (top > 0) {
-            if (stack.size() < top + 4) stack.resize(2 * stack.size() + 16);  // room for one pair's pairs
-            const auto [a, b] = stack[--top];
-            const Node& x = xs[a];
-            if (xs == ys && a == b) {
-                if (x.left < 0) continue;
-                push(x.left, x.left);
-                push(x.right, x.right);
-                if (boxesOverlap(xs[x.left].box, xs[x.right].box)) push(x.left, x.right);
-                continue;
-            }
-            const Node& y = ys[b];
-            if (x.left < 0 && y.left < 0) {
-                if (x.item >= 0 && y.item >= 0) f(x.item, y.item);
-                continue;
-            }
-            if (x.left >= 0 && y.left >= 0) {
-                const Box& xl = xs[x.left].box;
-                const Box& xr = xs[x.right].box;
-                const Box& yl = ys[y.left].box;
-                const Box& yr = ys[y.right].box;
-                if (boxesOverlap(xl, yl)) push(x.left, y.left);
-                if (boxesOverlap(xl, yr)) push(x.left, y.right);
-                if (boxesOverlap(xr, yl)) push(x.right, y.left);
-                if (boxesOverlap(xr, yr)) push(x.right, y.right);
-            } else if (y.left < 0) {
-                if (boxesOverlap(xs[x.left].box, y.box)) push(x.left, b);
-                if (boxesOverlap(xs[x.right].box, y.box)) push(x.right, b);
-            } else {
-                if (boxesOverlap(x.box, ys[y.left].box)) push(a, y.left);
-                if (boxesOverlap(x.box, ys[y.right].box)) push(a, y.right);
+            const Node& n = nodes_[stack[--top]];
+            for (const std::int32_t c : {n.left, n.right}) {
+                const Node& child = nodes_[c];
+                if (!boxesOverlap(child.box, box)) continue;
+                if (child.left >= 0) {
+                    // Its children (side by side after a build) are read next: ask for them now.
+                    __builtin_prefetch(&nodes_[static_cast<std::size_t>(child.left)]);
+                    stack[top++] = c;
+                }
+                else if (child.right >= 0) f(child.right);
             }
         }
     }
@@ -355,10 +294,26 @@ private:
 private:
     struct Node {
         Box box;
-        std::int32_t parent = -1, left = -1, right = -1;  // left < 0: a leaf
+        std::int32_t parent = -1, left = -1;  // left < 0: a leaf
+        std::int32_t right = -1;  // a leaf's item (-1: retired); the next free node of a free one
         std::int32_t height = 0;
-        std::int32_t item = -1;  // a leaf's item; the next free node of a free one
     };
+    // The same walk for a tree too high for query's own stack.
+    template <class F>
+    void walk(const Box& box, F& f, std::vector<std::int32_t>& stack, std::int32_t from) const {
+        stack.push_back(from);
+        while (!stack.empty()) {
+            const Node& n = nodes_[stack.back()];
+            stack.pop_back();
+            if (!boxesOverlap(n.box, box)) continue;
+            if (n.left >= 0) {
+                stack.push_back(n.left);
+                stack.push_back(n.right);
+            } else if (n.right >= 0) {
+                f(n.right);
+            }
+        }
+    }
 
     std::int32_t allocate() {
         if (free_ < 0) {
@@ -366,12 +321,12 @@ private:
             return static_cast<std::int32_t>(nodes_.size() - 1);
         }
         const std::int32_t n = free_;
-        free_ = nodes_[n].item;
+        free_ = nodes_[n].right;
         nodes_[n] = Node{};
         return n;
     }
     void release(std::int32_t n) {
-        nodes_[n].item = free_;
+        nodes_[n].right = free_;
         nodes_[n].height = -1;
         free_ = n;
     }
@@ -501,13 +456,12 @@ public:
         Box box;
         std::int32_t item;
     };
-    // A leaf's box changes in place, or the leaf is dropped, for a build that follows at once.
-    void setLeafBox(std::int32_t leaf, const Box& box) { nodes_[leaf].box = box; }
-    void dropLeaf(std::int32_t leaf) { nodes_[leaf].item = -1; }
+    // The leaf is dropped, for a build that follows at once.
+    void dropLeaf(std::int32_t leaf) { nodes_[leaf].right = -1; }
     // Every living leaf as a seed.
     void collect(std::vector<Seed>& out) const {
         for (const Node& n : nodes_)
-            if (n.height == 0 && n.left < 0 && n.item >= 0) out.push_back({n.box, n.item});
+            if (n.height == 0 && n.left < 0 && n.right >= 0) out.push_back({n.box, n.right});
     }
     // Builds the tree afresh from `seeds` in one pass, calling placed(item, leaf) for each: the
     // seeds are put in the Morton order of their centres, and each inner node splits its run
@@ -516,10 +470,8 @@ public:
     // (a radix sort). `keys` is working space.
     template <class F>
     void build(const std::vector<Seed>& seeds, std::vector<std::uint64_t>& keys, F&& placed) {
-        if (seeds.empty()) {
-            clear();
-            return;
-        }
+        clear();
+        if (seeds.empty()) return;
         glm::vec2 lo(INFINITY), hi(-INFINITY);
         for (const Seed& s : seeds) {
             const glm::vec2 c = s.box.lo + s.box.hi;  // twice the centre: only the order counts
@@ -551,13 +503,10 @@ public:
             for (std::size_t i = 0; i < seeds.size(); ++i) to[count[(from[i] >> shift) & 0xffu]++] = from[i];
             std::swap(from, to);
         }
-        // The nodes are all written below (kept, not cleared, so that a tree built every step
-        // does not write them twice).
-        root_ = free_ = -1;
-        retired_ = 0;
         nodes_.resize(2 * seeds.size() - 1);
-        std::int32_t used = 0;
-        root_ = buildRun(seeds, from, 0, seeds.size(), -1, used, placed);
+        std::int32_t used = 1;
+        root_ = 0;
+        buildRun(seeds, from, 0, seeds.size(), root_, -1, used, placed);
         leaves_ = static_cast<std::int32_t>(seeds.size());
     }
 
@@ -573,18 +522,19 @@ private:
         return v;
     }
     template <class F>
-    std::int32_t buildRun(const std::vector<Seed>& seeds, const std::uint64_t* keys, std::size_t from,
-                          std::size_t to, std::int32_t parent, std::int32_t& used, F& placed) {
-        const std::int32_t n = used++;
+    // Fills node n with the run; its two children take the next two free places, side by side,
+    // so that a walk that tests both finds them in one cache line or two neighbouring ones.
+    void buildRun(const std::vector<Seed>& seeds, const std::uint64_t* keys, std::size_t from, std::size_t to,
+                  std::int32_t n, std::int32_t parent, std::int32_t& used, F& placed) {
         Node& node = nodes_[n];
         node = Node{};
         node.parent = parent;
         if (to - from == 1) {
             const auto s = static_cast<std::size_t>(keys[from] & 0xffffffffu);
             node.box = seeds[s].box;
-            node.item = seeds[s].item;
+            node.right = seeds[s].item;
             placed(seeds[s].item, n);
-            return n;
+            return;
         }
         const std::uint64_t first = keys[from] >> 32, last = keys[to - 1] >> 32;
         std::size_t mid = from + (to - from) / 2;
@@ -596,12 +546,13 @@ private:
                 std::partition_point(keys + from, keys + to, [bit](std::uint64_t k) { return ((k >> 32) & bit) == 0; }) -
                 keys);
         }
-        const std::int32_t left = buildRun(seeds, keys, from, mid, n, used, placed);
-        const std::int32_t right = buildRun(seeds, keys, mid, to, n, used, placed);
+        const std::int32_t left = used, right = used + 1;
+        used += 2;
+        buildRun(seeds, keys, from, mid, left, n, used, placed);
+        buildRun(seeds, keys, mid, to, right, n, used, placed);
         nodes_[n].left = left;
         nodes_[n].right = right;
         refit(n);
-        return n;
     }
 
 private:
@@ -609,48 +560,48 @@ private:
     std::int32_t root_ = -1;
     std::int32_t free_ = -1;
     std::int32_t leaves_ = 0, retired_ = 0;
-    std::vector<std::int32_t> stack_;
-    std::vector<std::pair<std::int32_t, std::int32_t>> pairStack_;
 };
 
 // Coordinates beyond this are kept out of the tree (their box sums would overflow).
 constexpr float kFarCoordinate = 1e30f;
-// The tree is built afresh in a step where at least one collider in kRebuildShare has to change
-// its leaf (and at least kRebuildLeast do): measured, a build of N leaves costs about what
-// N / kRebuildShare removals and insertions with their queries do (docs/engine.md).
+// The tree is built afresh in a step where at least one collider in kRebuildShare has to join
+// or leave it (and at least kRebuildLeast do): measured, a build of N leaves costs about what
+// N / kRebuildShare removals and insertions do (docs/engine.md).
 constexpr std::size_t kRebuildShare = 8;
 constexpr std::size_t kRebuildLeast = 16;
-// A collider that left its grown box is kept out of the tree, among the moving, until it has
-// stood still for this many steps: one that keeps moving then costs no tree updates at all.
-constexpr std::uint32_t kRestSteps = 8;
+// A collider that moved stays out of the tree, in the loose list, until it has not moved for
+// this many steps: something that moves keeps moving, and the tree then changes only when a
+// collider starts or stops moving (docs/engine.md).
+constexpr std::uint32_t kRestSteps = 16;
 
 }  // namespace
 
 struct Physics::Broad {
-    struct Proxy {
+    // What a pair test reads comes first, within one cache line.
+    struct alignas(64) Proxy {
         Collider* collider = nullptr;  // null: a free entry
+        std::uint32_t moverStamp = 0;  // the last step it moved in (== stamp: this one)
         WorldShape shape;              // where it stood when it last moved
         std::vector<glm::vec2> points;
-        Box fat{};                  // its box in the tree: the shape's, grown by a margin
-        std::int32_t leaf = -1;     // its leaf in the tree, if it is there
-        std::int32_t slot = -1;     // its place among the moving, if it is there
-        std::uint32_t rest = 0;     // steps it stood still while among the moving
-        bool inTree = false;        // a bounded, non-empty shape: in the tree or among the moving
-        bool unbounded = false;     // a box too far or too large for the tree
-        bool dirty = false;         // listed in `dirty`
-        std::uint32_t moverStamp = 0;  // == stamp: it moved before this step
+        std::int32_t leaf = -1;        // its leaf in the tree (a collider at rest)
+        std::int32_t loose = -1;       // its place in `loose` (a collider that moved lately)
+        bool unbounded = false;        // a box too far or too large for the tree
+        bool dirty = false;            // listed in `dirty`
+        bool swept = false;            // listed in sweepOrder (kept as the entry is reused)
         std::int32_t nextFree = -1;
+        Box box() const { return {shape.lo, shape.hi}; }
+    };
+    // A loose collider along the sweep's axis (lo, hi) and the other one (lo2, hi2).
+    struct Span {
+        float lo, hi, lo2, hi2;
+        std::int32_t proxy;
+        bool mover;  // moved in this step and takes part
     };
 
     std::vector<Proxy> proxies;
     std::int32_t freeProxy = -1;
-    BoxTree tree;
-    // Colliders that keep moving stay out of `tree`: they are listed here, and a tree of their
-    // exact boxes is built afresh each step (cheaper than updating leaves that move each step).
-    std::vector<std::int32_t> moving;
-    BoxTree movingTree;
-    bool movingChanged = false;  // since `movingTree` was built
-    std::vector<std::int32_t> changing;  // this step's proxies whose leaf in `tree` has to change
+    BoxTree tree;                            // colliders at rest
+    std::vector<std::int32_t> loose;         // colliders that moved in the last kRestSteps steps
     std::vector<std::int32_t> unbounded;
     std::vector<std::int32_t> dirty;         // proxies to look at again at the next step
     std::vector<Ref<SceneObject>> moved;     // objects whose transform changed since the last step
@@ -664,7 +615,11 @@ struct Physics::Broad {
     ParentCache parents;
     std::vector<BoxTree::Seed> seeds;  // rebuild's working lists
     std::vector<std::uint64_t> keys;
-    std::vector<std::int32_t> joining;  // proxies that take a leaf at the rebuild
+    std::vector<std::int32_t> joining;  // proxies that take a leaf in this step
+    std::vector<std::int32_t> leaving;  // proxies that give their leaf up in this step
+    std::vector<Span> spans;            // the sweep's working list
+    std::vector<std::int32_t> sweepOrder;  // the loose colliders in the order of the last sweep
+    int sweepAxis = -1;                    // the axis of the last sweep (0: x, 1: y)
 
     bool isMover(const Collider& c) const { return c.proxy_ >= 0 && proxies[c.proxy_].moverStamp == stamp; }
 
@@ -674,110 +629,152 @@ struct Physics::Broad {
         p.unbounded = false;
         std::erase(unbounded, i);
     }
-    void joinMoving(std::int32_t i) {
+    void addLoose(std::int32_t i) {
         Proxy& p = proxies[i];
-        p.slot = static_cast<std::int32_t>(moving.size());
-        p.rest = 0;
-        moving.push_back(i);
-        movingChanged = true;
+        if (p.loose >= 0) return;
+        p.loose = static_cast<std::int32_t>(loose.size());
+        loose.push_back(i);
     }
-    void leaveMoving(std::int32_t i) {
+    void dropLoose(std::int32_t i) {
         Proxy& p = proxies[i];
-        if (p.slot < 0) return;
-        const std::int32_t last = moving.back();
-        moving[static_cast<std::size_t>(p.slot)] = last;
-        proxies[last].slot = p.slot;
-        moving.pop_back();
-        p.slot = -1;
-        movingChanged = true;
+        if (p.loose < 0) return;
+        const std::int32_t last = loose.back();
+        loose[static_cast<std::size_t>(p.loose)] = last;
+        proxies[last].loose = p.loose;
+        loose.pop_back();
+        p.loose = -1;
     }
     // The collider goes: its leaf is retired rather than taken out.
     void retire(std::int32_t i) {
         Proxy& p = proxies[i];
         dropUnbounded(i);
-        leaveMoving(i);
-        p.inTree = false;
+        dropLoose(i);
         if (p.leaf >= 0) tree.retire(std::exchange(p.leaf, -1));
     }
-    static Box grown(const Box& box) {
-        const glm::vec2 margin(0.1f * std::max(box.hi.x - box.lo.x, box.hi.y - box.lo.y) + 1e-4f);
-        return {box.lo - margin, box.hi + margin};
-    }
-    // Builds the tree again in one pass: the leaves it has (with the boxes they have now) and
-    // the proxies in `joining`.
+    // Builds the tree again in one pass: the leaves it has and the proxies in `joining`.
     void rebuild() {
         seeds.clear();
         tree.collect(seeds);
-        for (std::int32_t i : joining) seeds.push_back({proxies[static_cast<std::size_t>(i)].fat, i});
+        for (std::int32_t i : joining) seeds.push_back({proxies[static_cast<std::size_t>(i)].box(), i});
         joining.clear();
         tree.build(seeds, keys, [this](std::int32_t item, std::int32_t leaf) { proxies[item].leaf = leaf; });
     }
     void rebuildIfWorn() {
         if (tree.wantsRebuild()) rebuild();
     }
-    // Decides where the proxy's new box belongs: the tree (its grown box kept while the new box
-    // stays inside it), the moving (once it left its grown box), the unbounded list, or nowhere
-    // for an empty shape. Returns whether its leaf in the tree has to change.
-    bool settle(std::int32_t i) {
+    // A mover with its new shape: loose while its box is bounded, in the unbounded list when it
+    // is too far or too large, nowhere when it is empty. Its leaf, if any, is given up.
+    void place(std::int32_t i) {
         Proxy& p = proxies[i];
-        const Box box{p.shape.lo, p.shape.hi};
-        const bool hadLeaf = p.leaf >= 0;
+        const Box box = p.box();
+        if (p.leaf >= 0) leaving.push_back(i);
         if (!(box.lo.x <= box.hi.x && box.lo.y <= box.hi.y)) {  // empty, or not a number
             dropUnbounded(i);
-            leaveMoving(i);
-            p.inTree = false;
-            return hadLeaf;
+            dropLoose(i);
+            return;
         }
         const bool bounded = std::abs(box.lo.x) < kFarCoordinate && std::abs(box.lo.y) < kFarCoordinate &&
                              std::abs(box.hi.x) < kFarCoordinate && std::abs(box.hi.y) < kFarCoordinate;
         if (!bounded) {
-            p.inTree = false;
-            leaveMoving(i);
+            dropLoose(i);
             if (!p.unbounded) {
                 p.unbounded = true;
                 unbounded.push_back(i);
             }
-            return hadLeaf;
+            return;
         }
         dropUnbounded(i);
-        p.inTree = true;
-        if (p.slot >= 0) {
-            p.rest = 0;
-            movingChanged = true;
-            return false;
+        addLoose(i);
+    }
+    // Loose colliders that have rested long enough join the tree.
+    void collectRested() {
+        for (std::size_t k = loose.size(); k-- > 0;) {
+            const std::int32_t i = loose[k];
+            if (stamp - proxies[i].moverStamp < kRestSteps) continue;
+            dropLoose(i);  // the entry moved into k was looked at already
+            joining.push_back(i);
         }
-        if (hadLeaf && boxContains(p.fat, box)) return false;
-        if (hadLeaf) joinMoving(i);  // it left its box: it is on the move
-        else p.fat = grown(box);
+    }
+    // Applies this step's `leaving` and `joining`: one build of the whole tree when they are
+    // many, else one removal or insertion each.
+    void updateTree(std::size_t colliders) {
+        const std::size_t changes = leaving.size() + joining.size();
+        if (changes * kRebuildShare >= colliders && changes >= kRebuildLeast) {
+            for (std::int32_t i : leaving) tree.dropLeaf(std::exchange(proxies[i].leaf, -1));
+            rebuild();
+        } else {
+            for (std::int32_t i : leaving) tree.remove(std::exchange(proxies[i].leaf, -1));
+            for (std::int32_t i : joining) proxies[i].leaf = tree.insert(proxies[i].box(), i);
+        }
+        leaving.clear();
+        joining.clear();
+    }
+    // Calls pair(mover, other) for every two loose colliders whose boxes overlap, at least one of
+    // them a mover that takes part; when both are, the mover is the one of the lower index.
+    // Sweeps along the axis on which the loose colliders spread most (kept until the other
+    // spreads clearly more). The order of the last sweep is kept and mended by shifting: loose
+    // colliders move a little from step to step, so that costs about a pass over the list.
+    template <class F>
+    void sweepLoose(F&& pair) {
+        if (loose.size() < 2) return;
+        glm::vec2 lo(INFINITY), hi(-INFINITY);
+        for (std::int32_t i : loose) {
+            lo = glm::min(lo, proxies[i].shape.lo);
+            hi = glm::max(hi, proxies[i].shape.lo);
+        }
+        const glm::vec2 spread = hi - lo;
+        bool resort = false;
+        if (sweepAxis < 0 || spread[1 - sweepAxis] > 1.25f * spread[sweepAxis]) {
+            const int axis = spread.x >= spread.y ? 0 : 1;
+            resort = axis != sweepAxis;
+            sweepAxis = axis;
+        }
+        const int a = sweepAxis, b = 1 - a;
+        spans.clear();
+        auto add = [&](std::int32_t i) {
+            const Proxy& p = proxies[i];
+            const bool mover = p.moverStamp == stamp && p.collider->participates();
+            spans.push_back({p.shape.lo[a], p.shape.hi[a], p.shape.lo[b], p.shape.hi[b], i, mover});
+        };
+        for (std::int32_t i : sweepOrder) {
+            if (proxies[i].loose >= 0) add(i);
+            else proxies[i].swept = false;
+        }
+        for (std::int32_t i : loose)
+            if (!std::exchange(proxies[i].swept, true)) add(i);
+        if (resort || !mendOrder()) std::sort(spans.begin(), spans.end(), [](const Span& x, const Span& y) { return x.lo < y.lo; });
+        sweepOrder.clear();
+        const std::size_t n = spans.size();
+        for (std::size_t x = 0; x < n; ++x) {
+            const Span s = spans[x];
+            sweepOrder.push_back(s.proxy);
+            for (std::size_t y = x + 1; y < n && spans[y].lo <= s.hi; ++y) {
+                const Span& t = spans[y];
+                if (!(s.mover || t.mover) || t.lo2 > s.hi2 || s.lo2 > t.hi2) continue;
+                if (s.mover && (!t.mover || s.proxy < t.proxy)) pair(s.proxy, t.proxy);
+                else pair(t.proxy, s.proxy);
+            }
+        }
+    }
+    // Sorts `spans` by shifting each out-of-place entry back; gives up (spans then still hold
+    // every entry, in some order) once that has cost about what a full sort would.
+    bool mendOrder() {
+        const std::size_t n = spans.size();
+        const std::size_t budget = 2 * n * static_cast<std::size_t>(std::bit_width(n));
+        std::size_t shifts = 0;
+        for (std::size_t k = 1; k < n; ++k) {
+            if (!(spans[k].lo < spans[k - 1].lo)) continue;
+            const Span x = spans[k];
+            std::size_t j = k;
+            do {
+                spans[j] = spans[j - 1];
+                --j;
+            } while (j > 0 && x.lo < spans[j - 1].lo);
+            spans[j] = x;
+            shifts += k - j;
+            if (shifts > budget) return false;
+        }
         return true;
-    }
-    bool belongsInTree(const Proxy& p) const { return p.inTree && p.slot < 0; }
-    // Puts a settled proxy's leaf in line with it, one removal and insertion.
-    void replace(std::int32_t i) {
-        Proxy& p = proxies[i];
-        if (p.leaf >= 0) tree.remove(std::exchange(p.leaf, -1));
-        if (belongsInTree(p)) p.leaf = tree.insert(p.fat, i);
-    }
-    // The moving that stood still long enough go back to the tree.
-    void restMoving() {
-        for (std::size_t k = moving.size(); k-- > 0;) {
-            const std::int32_t i = moving[k];
-            Proxy& p = proxies[static_cast<std::size_t>(i)];
-            if (p.moverStamp == stamp || ++p.rest < kRestSteps) continue;
-            leaveMoving(i);
-            p.fat = grown({p.shape.lo, p.shape.hi});
-            changing.push_back(i);
-        }
-    }
-    void buildMovingTree() {
-        if (!movingChanged) return;
-        movingChanged = false;
-        seeds.clear();
-        for (std::int32_t i : moving) {
-            const WorldShape& s = proxies[static_cast<std::size_t>(i)].shape;
-            seeds.push_back({{s.lo, s.hi}, i});
-        }
-        movingTree.build(seeds, keys, [](std::int32_t, std::int32_t) {});
     }
 };
 
@@ -834,8 +831,6 @@ void Physics::addCollider(Collider& c) {
     p.shape = WorldShape{};
     p.points.clear();
     p.moverStamp = 0;
-    p.inTree = false;
-    p.slot = -1;
     c.proxy_ = i;
     markMoved(i);
 }
@@ -1010,32 +1005,18 @@ void Physics::findContacts(std::vector<Contact>& out) {
     Broad& br = *broad_;
     br.rebuildIfWorn();
     collectMovers();
-    // Movers take their new shapes; a collider being destroyed keeps its old one until it goes.
+    // Movers take their new shapes and leave the tree; a collider being destroyed keeps its old
+    // shape and place until it goes. Loose colliders that rested long enough join the tree.
     br.parents.clear();
-    br.changing.clear();
     for (std::int32_t i : br.movers) {
         Broad::Proxy& p = br.proxies[static_cast<std::size_t>(i)];
         if (!p.collider->participates()) continue;
         p.points.clear();
         buildShape(*p.collider, p.shape, p.points, &br.parents);
-        if (br.settle(i)) br.changing.push_back(i);
+        br.place(i);
     }
-    br.restMoving();
-    // Many leaves to change: one build of the whole tree costs less than their removals and
-    // insertions, and leaves a tree that answers queries faster (see docs/engine.md).
-    const std::size_t changed = br.changing.size();
-    if (changed * kRebuildShare >= static_cast<std::size_t>(colliderCount_) && changed >= kRebuildLeast) {
-        for (std::int32_t i : br.changing) {
-            Broad::Proxy& p = br.proxies[static_cast<std::size_t>(i)];
-            if (p.leaf >= 0 && br.belongsInTree(p)) br.tree.setLeafBox(p.leaf, p.fat);
-            else if (p.leaf >= 0) br.tree.dropLeaf(std::exchange(p.leaf, -1));
-            else if (br.belongsInTree(p)) br.joining.push_back(i);
-        }
-        br.rebuild();
-    } else {
-        for (std::int32_t i : br.changing) br.replace(i);
-    }
-    br.buildMovingTree();
+    br.collectRested();
+    br.updateTree(static_cast<std::size_t>(colliderCount_));
     // A pair where neither side moved is as it was: in contact if it was.
     out.clear();
     for (const Contact& k : contacts_) {
@@ -1046,45 +1027,35 @@ void Physics::findContacts(std::vector<Contact>& out) {
         if (!stillPaired(a, k.key, true) || !stillPaired(b, k.key, false)) continue;
         out.push_back({k.key, k.a, k.b});
     }
-    // Pairs with a mover are tested afresh, each found once: the movers in the tree query it (a
-    // pair of two by the one listed first), the moving meet one another and the tree's colliders
-    // through the pairs of the two trees' overlapping leaves, and the unbounded meet everyone.
+    // Pairs with a mover are tested afresh, each once: a loose mover against the tree (where
+    // no mover is) and, by the sweep, against the other loose colliders; the unbounded against
+    // every collider, a pair of two movers by the one of the lower index.
     br.found.clear();
-    auto test = [&](const Broad::Proxy& p, const Broad::Proxy& q) {
-        Collider* ca = p.collider;
-        Collider* cb = q.collider;
-        if (&ca->object() == &cb->object()) return;
+    auto consider = [&](std::int32_t m, std::int32_t o) {
+        if (o == m) return;
+        const Broad::Proxy& p = br.proxies[static_cast<std::size_t>(m)];
+        const Broad::Proxy& q = br.proxies[static_cast<std::size_t>(o)];
+        Collider* self = p.collider;
+        Collider* other = q.collider;
+        if (!other || (q.moverStamp == br.stamp && o < m) || !other->participates()) return;
+        if (&other->object() == &self->object()) return;
         if (!shapesMeet(p.shape, p.points.data(), q.shape, q.points.data())) return;
+        Collider* ca = self;
+        Collider* cb = other;
         if (ca->serial_ > cb->serial_) std::swap(ca, cb);
         br.found.push_back({pairKey(ca->serial_, cb->serial_), ca, cb});
     };
-    bool movingMoved = false;  // one of the moving moved: pairs among them may have changed
     for (std::int32_t m : br.movers) {
         const Broad::Proxy& p = br.proxies[static_cast<std::size_t>(m)];
-        if (!p.collider->participates() || !(p.inTree || p.unbounded)) continue;
-        movingMoved = movingMoved || p.slot >= 0;
-        auto consider = [&](std::int32_t o) {
-            if (o == m) return;
-            const Broad::Proxy& q = br.proxies[static_cast<std::size_t>(o)];
-            if (!q.collider || (q.moverStamp == br.stamp && o < m) || !q.collider->participates()) return;
-            test(p, q);
-        };
+        if (!p.collider->participates() || (p.loose < 0 && !p.unbounded)) continue;
         if (p.unbounded) {
-            for (std::size_t o = 0; o < br.proxies.size(); ++o) consider(static_cast<std::int32_t>(o));
+            for (std::size_t o = 0; o < br.proxies.size(); ++o) consider(m, static_cast<std::int32_t>(o));
         } else {
-            if (p.slot < 0) br.tree.query({p.shape.lo, p.shape.hi}, consider);
-            for (std::int32_t u : br.unbounded) consider(u);
+            br.tree.query(p.box(), [&](std::int32_t o) { consider(m, o); });
+            for (std::int32_t u : br.unbounded) consider(m, u);
         }
     }
-    auto testPair = [&](std::int32_t a, std::int32_t b) {
-        const Broad::Proxy& p = br.proxies[static_cast<std::size_t>(a)];
-        const Broad::Proxy& q = br.proxies[static_cast<std::size_t>(b)];
-        if (p.moverStamp != br.stamp && q.moverStamp != br.stamp) return;  // neither moved: carried over
-        if (!p.collider || !q.collider || !p.collider->participates() || !q.collider->participates()) return;
-        test(p, q);
-    };
-    if (movingMoved) br.movingTree.pairs(testPair);
-    if (!br.movers.empty()) br.movingTree.pairsWith(br.tree, testPair);
+    if (!br.movers.empty()) br.sweepLoose(consider);
     auto byKey = [](const Contact& x, const Contact& y) { return x.key < y.key; };
     std::sort(br.found.begin(), br.found.end(), byKey);
     const auto middle = static_cast<std::ptrdiff_t>(out.size());

@@ -528,6 +528,58 @@ TEST(PhysicsOverlap, StepFollowsWhatMoved) {
 
 namespace {
 
+// Colliders that start and stop moving: a tray of many moving a little and resting a while,
+// some moving at intervals about as long as a collider takes to count as resting, one after
+// another moving for a stretch each. The pairs stay those of a test of every pair, and a pair
+// whose one side is set in place for a stretch, then left, then set again, hears one enter and
+// then a stay every step.
+TEST_F(TriggerFixture, MoversComeToRestAndStartAgain) {
+    SceneObject& tray = h.object("Tray");
+    std::vector<Collider*> all;
+    for (int i = 0; i < 90; ++i) {
+        const float x = h.engine().randomRange(-5.0f, 5.0f), y = h.engine().randomRange(-3.0f, 3.0f);
+        const float r = h.engine().randomRange(0.1f, 0.6f);
+        const ShapeSpec spec = i % 2 == 0 ? circle({x, y, 0}, r) : box({x, y, 0}, 30.0f, glm::vec3(1.0f), {2 * r, r});
+        Collider& c = makeShape(h, spec, "S" + std::to_string(i));
+        if (i < 40) c.object().setParent(&tray);
+        all.push_back(&c);
+    }
+    SceneObject& still = body("Still", {20, 0, 0});
+    SceneObject& setInPlace = body("Set", {20.5f, 0, 0});
+    all.push_back(still.get<ColliderBox>());
+    all.push_back(setInPlace.get<ColliderBox>());
+    constexpr int kSteps = 150;
+    for (int step = 0; step < kSteps; ++step) {
+        if (step % 33 < 3) tray.setPosition(tray.position() + glm::vec3(0.4f, step % 2 == 0 ? 0.1f : -0.1f, 0.0f));
+        for (int k = 0; k < 3; ++k)
+            if (step % (15 + k) == 0) {
+                SceneObject& o = all[static_cast<std::size_t>(40 + k)]->object();
+                o.setPosition(o.position() + glm::vec3(0.3f, -0.2f, 0.0f));
+            }
+        SceneObject& walker = all[static_cast<std::size_t>(45 + step / 20 % 45)]->object();
+        const float turn = static_cast<float>(step);
+        walker.setPosition(walker.position() + 0.3f * glm::vec3(std::sin(turn), std::cos(turn), 0.0f));
+        if (step % 40 < 20) setInPlace.setPosition(setInPlace.position());
+        h.frames(1);
+        int expected = 0;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            for (std::size_t j = i + 1; j < all.size(); ++j) {
+                const bool meet = h.engine().physics().overlaps(*all[i], *all[j]);
+                expected += meet ? 1 : 0;
+                ASSERT_EQ(h.engine().physics().inContact(*all[i], *all[j]), meet)
+                    << "step " << step << ": " << all[i]->object().name << " " << all[j]->object().name;
+            }
+        ASSERT_EQ(h.engine().physics().contactCount(), expected) << "step " << step;
+    }
+    EXPECT_EQ(journal.count("Still Enter Set"), 1);
+    EXPECT_EQ(journal.count("Still Stay Set"), kSteps - 1);
+    EXPECT_EQ(journal.count("Still Exit Set"), 0);
+}
+
+}  // namespace
+
+namespace {
+
 // Colliders that keep moving are held apart from the still ones until they have stood still a
 // while: coming to rest and setting off again changes no event, and pairs of two movers, of a
 // mover and a still one, and of two resting movers go on as before.
