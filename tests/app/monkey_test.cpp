@@ -57,11 +57,7 @@ unsigned envNumber(const char* name, unsigned fallback) {
     return end && *end == '\0' ? static_cast<unsigned>(n) : fallback;
 }
 
-// The engine's script error lines: "<Type> on "<object>" in <callback>: <what>" (or "engine in").
-bool isScriptError(const std::string& line) {
-    static const std::regex error(R"(^(\S+ on ".*"|engine) in [^:]+: )");
-    return std::regex_search(line, error);
-}
+using test::isScriptError;
 
 std::vector<std::string> shippedScenes() {
     std::vector<std::string> names;

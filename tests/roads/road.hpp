@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -127,13 +126,7 @@ protected:
 
     // The script error lines of a game, "<Type> on "<object>" in <callback>: <what>" (or
     // "engine in ..."): the error model logs them and goes on, but a road played right has none.
-    static std::vector<std::string> scriptErrors(Game& game) {
-        static const std::regex error(R"(^(\S+ on ".*"|engine) in [^:]+: )");
-        std::vector<std::string> errors;
-        for (const std::string& line : game.h->log())
-            if (std::regex_search(line, error)) errors.push_back(line);
-        return errors;
-    }
+    static std::vector<std::string> scriptErrors(Game& game) { return game.h->scriptErrors(); }
 
     fs::path prefsFile_;
 

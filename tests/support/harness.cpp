@@ -1,6 +1,7 @@
 #include "support/harness.hpp"
 
 #include <algorithm>
+#include <regex>
 
 namespace test {
 
@@ -23,6 +24,18 @@ std::vector<std::string> Harness::log() const {
 }
 
 bool Harness::logContains(const std::string& text) const { return logCount(text) > 0; }
+
+std::vector<std::string> Harness::scriptErrors() const {
+    std::vector<std::string> found;
+    for (const std::string& line : engine_.logLines())
+        if (isScriptError(line)) found.push_back(line);
+    return found;
+}
+
+bool isScriptError(const std::string& line) {
+    static const std::regex error(R"(^(\S+ on ".*"|engine) in [^:]+: )");
+    return std::regex_search(line, error);
+}
 
 int Harness::logCount(const std::string& text) const {
     return static_cast<int>(std::count_if(engine_.logLines().begin(), engine_.logLines().end(),

@@ -32,10 +32,16 @@ public:
     std::vector<std::string> log() const;
     bool logContains(const std::string& text) const;
     int logCount(const std::string& text) const;
+    // The script error lines logged so far: the error model logs them and goes on, but a scene
+    // played right has none.
+    std::vector<std::string> scriptErrors() const;
     void clearLog() { engine_.clearLog(); }
 
 private:
     eng::Engine engine_;
 };
+
+// The engine's script error lines: "<Type> on "<object>" in <callback>: <what>" (or "engine in").
+bool isScriptError(const std::string& line);
 
 }  // namespace test

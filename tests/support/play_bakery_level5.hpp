@@ -10,6 +10,7 @@
 
 #include "engine/physics.hpp"
 #include "levels/cake_making/making_drag.hpp"
+#include "support/play_bakery.hpp"
 #include "support/scene_player.hpp"
 
 namespace test::bakery::level5 {
@@ -24,7 +25,7 @@ inline bool offered(ScenePlayer& p, const std::string& item) {
     auto* c = o->get<eng::ColliderBox>();
     return c && c->enabled();
 }
-inline bool locked(ScenePlayer& p, const std::string& item) { return p.at(item).get<game::MakingDrag>()->isStop; }
+using test::bakery::locked;
 
 // Waits (at most `seconds`) until the item is offered and it and the place it goes to have
 // stopped sliding.
@@ -77,9 +78,7 @@ inline void sweep(ScenePlayer& p, const std::string& item, const std::string& gr
 // Holds a hold-to-work button from the moment it shows until it hides itself.
 inline void holdButton(ScenePlayer& p, const std::string& button) {
     p.waitFor([&] { return p.shown(button); }, 10.0f);
-    test::pressOn(p.harness(), p.at(button));
-    for (int held = 1; held < 1000 && p.at(button).isActiveSelf(); ++held) test::hold(p.harness(), 1);
-    test::release(p.harness());
+    test::bakery::holdButton(p, button);
 }
 inline void clickWhenShown(ScenePlayer& p, const std::string& button) {
     p.waitFor([&] { return p.shown(button); }, 10.0f);

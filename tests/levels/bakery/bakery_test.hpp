@@ -26,6 +26,9 @@ protected:
     void SetUp() override { eng::prefs().DeleteAll(); }
 };
 
+// The keys by which the bakery scenes remember which pass comes next.
+inline const char* const kPassKeys[] = {"cone", "cone2", "isThird", "isSecond", "Level5A"};
+
 // The shipped scene files, with the menus' scripts too, so a test can come from the hub and the
 // picker as the player does.
 class BakerySceneTest : public BakeryTest {

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "core/motion.hpp"
@@ -32,19 +31,10 @@ using eng::SceneObject;
 using game::LevelManagerr;
 namespace play = test::bakery;
 
-const char* const kPassKeys[] = {"cone", "cone2", "isThird", "isSecond", "Level5A"};
+using bakery_test::kPassKeys;
 
-class Level3Scene : public bakery_test::BakeryTest {
+class Level3Scene : public bakery_test::BakerySceneTest {
 protected:
-    static void SetUpTestSuite() {
-        BakeryTest::SetUpTestSuite();
-        game::registerFrontendScripts();
-    }
-    void SetUp() override {
-        BakeryTest::SetUp();
-        eng::useSceneFiles(h.engine(), std::filesystem::path(KITCHEN_SOURCE_DIR) / "scenes");
-    }
-
     // From the picker, as a player comes in; `stored` are pass keys written 1 once the picker
     // has cleared them (a later visit).
     void enterFromSelection(std::initializer_list<const char*> stored = {}) {
@@ -99,12 +89,8 @@ protected:
     }
 
     // No step failed along the way (a failing step logs one line and the game goes on).
-    void TearDown() override {
-        static const std::regex error(R"(^(\S+ on ".*"|engine) in [^:]+: )");
-        for (const std::string& line : h.log()) EXPECT_FALSE(std::regex_search(line, error)) << line;
-    }
+    void TearDown() override { EXPECT_EQ(h.scriptErrors(), std::vector<std::string>()); }
 
-    test::Harness h;
     test::ScenePlayer p{h};
 };
 

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <functional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -266,11 +265,7 @@ TEST_F(BakeryScenes, Level4FromTheHubThroughItsThreePassesToTheCustomerAndOnToLe
     l4::next(p);
     EXPECT_TRUE(p.waitFor([&] { return p.scene() == "Level5"; }, 2.0f)) << p.scene();
 
-    static const std::regex error(R"(^(\S+ on ".*"|engine) in [^:]+: )");
-    std::vector<std::string> errors;
-    for (const std::string& line : h.log())
-        if (std::regex_search(line, error)) errors.push_back(line);
-    EXPECT_EQ(errors, std::vector<std::string>());
+    EXPECT_EQ(h.scriptErrors(), std::vector<std::string>());
 }
 
 TEST_F(BakeryScenes, Level5SecondPassCoatsTheCakeThenMakesTheStickCakeAndItsWrappers) {

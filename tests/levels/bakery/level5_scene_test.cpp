@@ -5,7 +5,6 @@
 // and the level-up panel, whose Next leads back to the picker.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -50,14 +49,6 @@ protected:
         for (int i = 0; i < 7; ++i) n += p.shown("Kitchen/pinPlate/piece" + std::to_string(i));
         return n;
     }
-    std::vector<std::string> scriptErrors() {
-        static const std::regex error(R"(^(\S+ on ".*"|engine) in [^:]+: )");
-        std::vector<std::string> found;
-        for (const std::string& line : h.log())
-            if (std::regex_search(line, error)) found.push_back(line);
-        return found;
-    }
-
     test::ScenePlayer p{h};
 };
 
@@ -148,7 +139,7 @@ TEST_F(Level5Scene, BothPassesFromThePickerToTheLevelUpPanelAndBack) {
     EXPECT_FALSE(p.shown("Canvas/LevelUp"));
     EXPECT_TRUE(p.waitFor([&] { return p.shown("Canvas/LevelUp"); }, 3.1f / 1.3f)) << "the level-up 3 s later";
     EXPECT_EQ(stored(), 1) << "the level keeps its pass key";
-    EXPECT_EQ(scriptErrors(), std::vector<std::string>());
+    EXPECT_EQ(h.scriptErrors(), std::vector<std::string>());
 
     l5::next(p);
     EXPECT_TRUE(p.waitFor([&] { return p.scene() == "Selection"; }, 3.0f)) << p.scene();

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -61,12 +60,7 @@ protected:
     }
 
     // The engine's script error lines logged so far ("<Type> on "<object>" in <callback>: ...").
-    int scriptErrors() {
-        static const std::regex error(R"(^(\S+ on ".*"|engine) in [^:]+: )");
-        int n = 0;
-        for (const std::string& line : h.log()) n += std::regex_search(line, error) ? 1 : 0;
-        return n;
-    }
+    int scriptErrors() { return static_cast<int>(h.scriptErrors().size()); }
 
     int stored(const char* key) { return h.engine().prefs().GetInt(key, -1); }
     int coins() { return h.engine().prefs().GetInt("TotalCoins", 0); }
